@@ -14,6 +14,24 @@ PACKAGES=(
   libpugixml-dev
   libxlsxwriter-dev
   pkg-config
+  # The application (Qt 6 Widgets). Qt6's CMake files of Gui need OpenGL
+  # (libgl-dev); Charts needs the CMake files of Qt6OpenGL, which Debian 12
+  # ships in libqt6opengl6-dev, only a recommendation of qt6-base-dev.
+  qt6-base-dev
+  qt6-svg-dev
+  qt6-charts-dev
+  libqt6opengl6-dev
+  libgl-dev
+  # German texts of Qt's own dialogs (qtbase_de.qm).
+  qt6-translations-l10n
+  # Fixed fonts, so painted and printed output is the same on every machine.
+  fonts-liberation2
+  fonts-liberation
+  # A display server for the application tests that need one, and
+  # pdftotext/pdftoppm to check printed reports.
+  xvfb
+  xauth
+  poppler-utils
 )
 
 missing=()
@@ -25,8 +43,17 @@ done
 
 if ((${#missing[@]})); then
   echo "Installiere: ${missing[*]}" >&2
-  SUDO=""
-  if [[ $(id -u) -ne 0 ]]; then SUDO=sudo; fi
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # As root apt-get runs directly (containers often have no sudo); otherwise
+  # through sudo, which must then be present.
+  SUDO=()
+  if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null; then
+      echo "Nicht root und kein sudo: bitte als root installieren: ${missing[*]}" >&2
+      exit 1
+    fi
+    SUDO=(sudo)
+  fi
+  "${SUDO[@]}" apt-get update -qq
+  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
