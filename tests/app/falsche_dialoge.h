@@ -1,0 +1,54 @@
+// The dialog layer answered by a script: each question takes the next
+// answer of its queue and every text shown is recorded.
+#pragma once
+
+#include <QStringList>
+#include <deque>
+
+#include "app/dialoge.h"
+
+class TFalscheDialoge : public t21::TDialoge {
+ public:
+  std::deque<TAntwort> Antworten;  // JaNeinAbbrechen
+  std::deque<bool> JaNeinAntworten;
+  std::deque<QString> Dateien;  // DateiOeffnen and DateiSpeichern; "" cancels
+  QStringList Meldungen, Fragen, Protokolle;
+  int Beeps = 0;
+
+  void Meldung(QWidget*, const QString& text) override { Meldungen << text; }
+  TAntwort JaNeinAbbrechen(QWidget*, const QString& text) override {
+    Fragen << text;
+    if (Antworten.empty()) return TAntwort::Abbrechen;
+    TAntwort a = Antworten.front();
+    Antworten.pop_front();
+    return a;
+  }
+  bool JaNein(QWidget*, const QString& text) override {
+    Fragen << text;
+    if (JaNeinAntworten.empty()) return false;
+    bool a = JaNeinAntworten.front();
+    JaNeinAntworten.pop_front();
+    return a;
+  }
+  QString DateiOeffnen(QWidget*, const QString&, const QString&) override { return Naechste(); }
+  QString DateiSpeichern(QWidget*, const QString&, const QString&) override { return Naechste(); }
+  bool Eingabe(QWidget*, const QString&, const QString&, QString& wert) override {
+    QString d = Naechste();
+    if (d.isEmpty()) return false;
+    wert = d;
+    return true;
+  }
+  void Beep() override { ++Beeps; }
+  void Protokoll(QWidget*, const QString& titel, const QStringList& zeilen) override {
+    Protokolle << titel;
+    Protokolle << zeilen;
+  }
+
+ private:
+  QString Naechste() {
+    if (Dateien.empty()) return {};
+    QString d = Dateien.front();
+    Dateien.pop_front();
+    return d;
+  }
+};
