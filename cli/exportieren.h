@@ -7,10 +7,12 @@
 
 namespace t21 {
 
-// t21 export PROJEKT --csv DATEI / --xlsx DATEI (one or both). Returns the
-// exit code: 0 written, 2 unusable input or a file that cannot be written.
+// t21 export PROJEKT --csv DATEI / --xlsx DATEI (one or both). The tabular
+// text has the number and date settings of the environment's locale (German
+// without one), or a decimal point with dezimalpunkt. Returns the exit code:
+// 0 written, 2 unusable input or a file that cannot be written.
 int Exportieren(const std::string& projekt, const std::string& csv, const std::string& xlsx,
-                std::ostream& err);
+                std::ostream& err, bool dezimalpunkt = false);
 
 // t21 convert ALT.MOD|ALT.TRE -o NEU.T21: opens the project, prints the load
 // report (Fehlerprotokoll) on out and writes the project in the current
