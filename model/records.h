@@ -7,8 +7,10 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -32,43 +34,128 @@ inline bool Bitgleich(double a, double b) {
 }
 
 namespace paare {
-// The record operations take the fields two at a time where the target has
-// SSE2: each lane does the very operation of the field-by-field code (a
-// product, then a sum; no fused multiply-add), so the bits are the same.
-// The fields of a record lie in pairs at the byte offsets given (the pH
-// field's two values between CSB/ALK and GK are left out).
+// The record operations take the fields two or four at a time: each lane
+// does the very operation of the field-by-field code (a product, then a
+// sum; no fused multiply-add), so the bits are the same. A piece is named by
+// its byte offset in the record, plus 1 for four fields (offsets are
+// multiples of 16); the pH field's two values between CSB/ALK and GK are
+// left out of every piece but those of Clear. Plain x86-64 takes a piece of
+// four as two SSE2 operations; the build with T21_AVX2_KLONE takes it as a
+// GCC vector of four, which its AVX2 step functions do in one operation.
 #if defined(__SSE2__)
+constexpr int Zwei(int o) {
+  return o;
+}
+constexpr int Vier(int o) {
+  return o | 1;
+}
+#if defined(T21_AVX2_KLONE)
+using V2 = double __attribute__((vector_size(16)));
+using V4 = double __attribute__((vector_size(32)));
+template <int K>
+using VonStueck = std::conditional_t<(K & 1) != 0, V4, V2>;
+template <int K>
+inline void AddiereStueck(void* d, const void* s) {
+  constexpr int o = K & ~1;
+  VonStueck<K> a, b;
+  std::memcpy(&a, static_cast<const char*>(d) + o, sizeof a);
+  std::memcpy(&b, static_cast<const char*>(s) + o, sizeof b);
+  a += b;
+  std::memcpy(static_cast<char*>(d) + o, &a, sizeof a);
+}
+template <int K>
+inline void AddiereMalStueck(void* d, double f, const void* s) {
+  constexpr int o = K & ~1;
+  VonStueck<K> a, b;
+  std::memcpy(&a, static_cast<const char*>(d) + o, sizeof a);
+  std::memcpy(&b, static_cast<const char*>(s) + o, sizeof b);
+  a += f * b;
+  std::memcpy(static_cast<char*>(d) + o, &a, sizeof a);
+}
+template <int K>
+inline void MultipliziereStueck(void* d, double f) {
+  constexpr int o = K & ~1;
+  VonStueck<K> a;
+  std::memcpy(&a, static_cast<const char*>(d) + o, sizeof a);
+  a *= f;
+  std::memcpy(static_cast<char*>(d) + o, &a, sizeof a);
+}
+template <int K>
+inline void NulleStueck(void* d) {
+  const VonStueck<K> n{};
+  std::memcpy(static_cast<char*>(d) + (K & ~1), &n, sizeof n);
+}
+#else
 inline __m128d Lade(const void* r, int o) {
   return _mm_loadu_pd(reinterpret_cast<const double*>(static_cast<const char*>(r) + o));
 }
 inline void Speichere(void* r, int o, __m128d v) {
   _mm_storeu_pd(reinterpret_cast<double*>(static_cast<char*>(r) + o), v);
 }
-// d[o] += s[o] for each offset.
-template <int... O>
+template <int K>
+inline void AddiereStueck(void* d, const void* s) {
+  constexpr int o = K & ~1;
+  Speichere(d, o, _mm_add_pd(Lade(d, o), Lade(s, o)));
+  if constexpr ((K & 1) != 0) Speichere(d, o + 16, _mm_add_pd(Lade(d, o + 16), Lade(s, o + 16)));
+}
+template <int K>
+inline void AddiereMalStueck(void* d, double f, const void* s) {
+  constexpr int o = K & ~1;
+  const __m128d ff = _mm_set1_pd(f);
+  Speichere(d, o, _mm_add_pd(Lade(d, o), _mm_mul_pd(ff, Lade(s, o))));
+  if constexpr ((K & 1) != 0)
+    Speichere(d, o + 16, _mm_add_pd(Lade(d, o + 16), _mm_mul_pd(ff, Lade(s, o + 16))));
+}
+template <int K>
+inline void MultipliziereStueck(void* d, double f) {
+  constexpr int o = K & ~1;
+  const __m128d ff = _mm_set1_pd(f);
+  Speichere(d, o, _mm_mul_pd(Lade(d, o), ff));
+  if constexpr ((K & 1) != 0) Speichere(d, o + 16, _mm_mul_pd(Lade(d, o + 16), ff));
+}
+template <int K>
+inline void NulleStueck(void* d) {
+  constexpr int o = K & ~1;
+  Speichere(d, o, _mm_setzero_pd());
+  if constexpr ((K & 1) != 0) Speichere(d, o + 16, _mm_setzero_pd());
+}
+#endif
+// d[k] += s[k] for each piece k.
+template <int... K>
 inline void Addiere(void* d, const void* s) {
-  (Speichere(d, O, _mm_add_pd(Lade(d, O), Lade(s, O))), ...);
+  (AddiereStueck<K>(d, s), ...);
 }
-// d[o] += f * s[o].
-template <int... O>
+// d[k] += f * s[k].
+template <int... K>
 inline void AddiereMal(void* d, double f, const void* s) {
-  const __m128d ff = _mm_set1_pd(f);
-  (Speichere(d, O, _mm_add_pd(Lade(d, O), _mm_mul_pd(ff, Lade(s, O)))), ...);
+  (AddiereMalStueck<K>(d, f, s), ...);
 }
-// d[o] *= f.
-template <int... O>
+// d[k] *= f.
+template <int... K>
 inline void Multipliziere(void* d, double f) {
-  const __m128d ff = _mm_set1_pd(f);
-  (Speichere(d, O, _mm_mul_pd(Lade(d, O), ff)), ...);
+  (MultipliziereStueck<K>(d, f), ...);
 }
-// d[o] = 0 (all bits).
-template <int... O>
+// d[k] = 0 (all bits).
+template <int... K>
 inline void Nulle(void* d) {
-  const __m128d n = _mm_setzero_pd();
-  (Speichere(d, O, n), ...);
+  (NulleStueck<K>(d), ...);
 }
 #endif
 }  // namespace paare
+
+// With the build option T21_AVX2_KLONE the hot step functions are built
+// twice: for plain x86-64 and for AVX2, chosen once when the program starts
+// by what the processor has. The AVX2 build takes four fields at a time and
+// has no fused multiply-add (that is a separate extension, not asked for),
+// so both give the same bits. A function such a function jumps to at its
+// end (a tail call) is built twice as well: plain SSE code run after AVX
+// code without the upper halves cleared stalls (a run took three times as
+// long when one such jump was left out).
+#if defined(T21_AVX2_KLONE) && defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define T21_AVX2_KLONE __attribute__((target_clones("avx2", "default")))
+#else
+#define T21_AVX2_KLONE
+#endif
 
 // The ten rain-runoff rates qr_i in l/(s*ha); entry 0 is dry weather.
 inline constexpr int kAnzahlQr = 10;
@@ -293,13 +380,18 @@ static_assert(offsetof(TParameter, CSB) == 32 && offsetof(TParameter, PH) == 48 
 inline constexpr std::size_t kFrachtenFelder = sizeof(TParameter) + 12 * sizeof(double);
 static_assert(kFrachtenFelder == 176 && sizeof(TFrachten) == 192);
 #if defined(__SSE2__)
-#define T21_BASIS 0, 16, 32, 64
-#define T21_ERWEITERT 80, 96, 112, 128, 144, 160
+// Pieces on 32-byte boundaries where they are four wide, so that none
+// crosses a cache line.
+#define T21_BASIS paare::Vier(0), paare::Zwei(32), paare::Zwei(64)
+#define T21_ERWEITERT paare::Zwei(80), paare::Vier(96), paare::Vier(128), paare::Zwei(160)
+#define T21_ALLE                                                                       \
+  paare::Vier(0), paare::Zwei(32), paare::Vier(64), paare::Vier(96), paare::Vier(128), \
+      paare::Zwei(160)
 #endif
 
 inline void TParameter::Clear() {
 #if defined(__SSE2__)
-  paare::Nulle<0, 16, 32, 48, 64>(this);
+  paare::Nulle<paare::Vier(0), paare::Vier(32), paare::Zwei(64)>(this);
 #else
   *this = TParameter{};
 #endif
@@ -307,7 +399,8 @@ inline void TParameter::Clear() {
 
 inline void TFrachten::Clear() {
 #if defined(__SSE2__)
-  paare::Nulle<0, 16, 32, 48, 64, T21_ERWEITERT>(this);
+  paare::Nulle<paare::Vier(0), paare::Vier(32), paare::Vier(64), paare::Vier(96), paare::Vier(128),
+               paare::Zwei(160)>(this);
 #else
   *this = TFrachten{};
 #endif
@@ -425,7 +518,7 @@ inline void TFrachten::AddAllTo(TFrachten& d, bool ph) const {
 
 inline void TFrachten::AufsummierenIn(TFrachten& d) const {
 #if defined(__SSE2__)
-  paare::Addiere<T21_BASIS, T21_ERWEITERT>(&d, this);
+  paare::Addiere<T21_ALLE>(&d, this);
 #else
   d.Q += Q;
   d.BSB += BSB;
@@ -453,6 +546,7 @@ inline void TFrachten::AufsummierenIn(TFrachten& d) const {
 #if defined(__SSE2__)
 #undef T21_BASIS
 #undef T21_ERWEITERT
+#undef T21_ALLE
 #endif
 
 // The eight values a result list shows for a set, in row order: BSB5, NH4-N,

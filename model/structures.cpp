@@ -185,7 +185,7 @@ void TBauwerk::SimSpeicherNachtrag(TSimulation& sim) {
   SimEreignisBuchen(sim);
 }
 
-void TBauwerk::SimAbgeben(TSimulation& sim, bool aufgeschobene) {
+T21_AVX2_KLONE void TBauwerk::SimAbgeben(TSimulation& sim, bool aufgeschobene) {
   const bool ph = sim.PHFuehren;
   const TFrachten& dr = Drossel.Aktuell;
   auto hier = [&](unsigned char bit) { return ((FAufschub & bit) != 0) == aufgeschobene; };
@@ -197,7 +197,7 @@ void TBauwerk::SimAbgeben(TSimulation& sim, bool aufgeschobene) {
     KUE.Zustand.Aktuell.AddAllTo(FZielKUE->Zustand.Aktuell, ph);
 }
 
-void TBauwerk::SimEreignisBuchen(TSimulation& sim) {
+T21_AVX2_KLONE void TBauwerk::SimEreignisBuchen(TSimulation& sim) {
   if (!sim.IsBilanzZeit || !(sim.HasAbfluss || sim.WarAbfluss)) return;
   const TFrachten& zu = Zustand.Aktuell;
   const TFrachten& dr = Drossel.Aktuell;
@@ -207,7 +207,7 @@ void TBauwerk::SimEreignisBuchen(TSimulation& sim) {
   if (dr.QT() < dr.Q) Stunden(Drossel, sim.dt_h);
 }
 
-void TBauwerk::SimSpeicherSchritt(TSimulation& sim, bool tankPH, bool wiederholbar) {
+T21_AVX2_KLONE void TBauwerk::SimSpeicherSchritt(TSimulation& sim, bool tankPH, bool wiederholbar) {
   const double thr = sim.dt_min / 1000;
   TFrachten& zu = Zustand.Aktuell;
   TFrachten& sp = Speicher.Aktuell;
@@ -262,7 +262,7 @@ void TBauwerk::SimSpeicherSchritt(TSimulation& sim, bool tankPH, bool wiederholb
   if (!(FAufschub & kAufschubEreignis)) SimEreignisBuchen(sim);
 }
 
-void TBauwerk::SimSpeicherRechnen(TSimulation& sim, bool tankPH) {
+T21_AVX2_KLONE void TBauwerk::SimSpeicherRechnen(TSimulation& sim, bool tankPH) {
   const bool ph = sim.PHFuehren;
   const bool phT = ph || tankPH;
   const double s = sim.dt_sec_div_1000;
