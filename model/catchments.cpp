@@ -364,16 +364,25 @@ void TKEZ::SetStartConditions(int nr) {
 }
 
 void TKEZ::ReceiveRain(TSimulation& sim, double regen) {
-  TFrachten& a = TWZustand.Aktuell;
   if (Zustand.Aktuell.Q != 0) Zustand.Aktuell.Clear();
 
   // Losses and cascade step in every case; what they give decides whether
-  // the runoff has to be made again.
-  double neff = 0, v = 0;
-  if (FRegen) {
-    neff = Neff(sim, regen);
-    v = 10 * Kaskade1.QAB(neff, AEb);  // mm*ha -> m3
+  // the runoff has to be made again. A catchment that hands its runoff on
+  // directly makes it in its own step, right before it hands it on, while
+  // the set and the element it goes to are in the cache; the flags of the
+  // step (runoff, depression filling) are raised here, before any element
+  // steps, as always.
+  double v = 0;
+  if (FRegen) v = 10 * Kaskade1.QAB(Neff(sim, regen), AEb);  // mm*ha -> m3
+  if (FDirekt) {
+    FKaskadenAbfluss = v;
+    return;
   }
+  AbflussBilden(sim, v);
+}
+
+T21_AVX2_KLONE void TKEZ::AbflussBilden(TSimulation& sim, double v) {
+  TFrachten& a = TWZustand.Aktuell;
   const bool trocken = FTrocken && sim.Zeit <= sim.Ende + kZeitEps && QH24 + QG24 + QF24 > 0;
   TUhrzeit u{-1, 0};
   if (trocken) u = sim.AktUhrzeit();
@@ -454,7 +463,8 @@ void TKEZ::ReceiveRain(TSimulation& sim, double regen) {
   }
 }
 
-void TKEZ::DirektWeitergeben(TSimulation& sim) {
+T21_AVX2_KLONE void TKEZ::DirektWeitergeben(TSimulation& sim) {
+  AbflussBilden(sim, FKaskadenAbfluss);
   // What WeitergebenAn does with the step's set, which would hold 0 + a.
   // The year's sums and the set it hands on to start from +0 and are only
   // added to, so they never hold -0, and adding a itself gives the same

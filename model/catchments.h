@@ -139,6 +139,11 @@ class TKEZ : public TElement {
   // Trims the saved start conditions to the recorded events and saves one
   // when a system event begins (out of line: the step rarely needs it).
   [[gnu::noinline]] void StartbedingungenFuehren(const TSimulation& sim);
+  // The step's runoff from the cascade's outflow v (m3) and the dry weather,
+  // added to the year's sums (and, unless handed on directly, to the step's
+  // set).
+  void AbflussBilden(TSimulation& sim, double v);
+  // Makes the step's runoff and hands it on directly.
   void DirektWeitergeben(TSimulation& sim);
   void TrockenwetterKEM();
   void TrockenwetterKES();
@@ -151,7 +156,8 @@ class TKEZ : public TElement {
   std::array<double, 12> FMonat{};
   double FGKH = 0, FGKG = 0, FGKF = 0, FGKR = 0;
   bool FRegen = false, FTrocken = false, FDirekt = false;
-  TElement* FZiel = nullptr;  // the Parent element, fixed at list building
+  TElement* FZiel = nullptr;    // the Parent element, fixed at list building
+  double FKaskadenAbfluss = 0;  // handing on directly: the cascade's outflow of the step
   // The drying of the depression store in dry steps: exponent and factor of
   // the last step. The evaporation changes by the hour, the steps are shorter.
   double FTrocknungArg = std::numeric_limits<double>::quiet_NaN();

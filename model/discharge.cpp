@@ -696,11 +696,24 @@ void TEST::SimCalc(TSimulation& sim) {
   }
   if (FZielParent) unten.AddAllTo(FZielParent->Zustand.Aktuell, ph);
 
-  // O2 and un-ionised ammonia at the point.
-  O2AnDerEinleitung(oben.Q / s, oben.cBSB(), oben.cDO2(), sim);
-  eO2 = oben.Q * AbflussParameter.cO2;
-  oben.NeuerPH();
-  eNH3 = oben.NH3(sim.pks);
+  // O2 and un-ionised ammonia at the point. The long run reads them only
+  // for the river's extremes and events: in the balance period, in a step
+  // of a system event, while rain water reaches the point or its event is
+  // open. In any other step only the depth iteration runs, because the next
+  // one starts from the depth it finds.
+  const bool gelesen = sim.PHFuehren || (sim.IsBilanzZeit && (sim.HasAbfluss || sim.WarAbfluss ||
+                                                              GewaesserEreignis.has_value() ||
+                                                              oben.QR > sim.dt_min / 1000));
+  if (gelesen) {
+    O2AnDerEinleitung(oben.Q / s, oben.cBSB(), oben.cDO2(), sim);
+    eO2 = oben.Q * AbflussParameter.cO2;
+    oben.NeuerPH();
+    eNH3 = oben.NH3(sim.pks);
+  } else {
+    TAbflussParameter& p = AbflussParameter;
+    double b = 0;
+    Profil.StricklerInterpolation(oben.Q / s, p.H, p.V, p.A, p.HM, b);
+  }
 
   if (sim.IsBilanzZeit) {
     const bool ereignisschritt = sim.HasAbfluss || sim.WarAbfluss;
