@@ -457,8 +457,8 @@ T21_AVX2_KLONE void TKEZ::AbflussBilden(TSimulation& sim, double v) {
     m.Q = a.Q;
   }
 
-  if (a.Q > 0) {
-    if (!FDirekt) a.AddAllTo(Zustand.Aktuell, sim.PHFuehren);
+  if (a.Q > 0 && !FDirekt) {
+    a.AddAllTo(Zustand.Aktuell, sim.PHFuehren);
     if (sim.IsBilanzZeit) a.AufsummierenIn(TWZustand.Jahr);
   }
 }
@@ -468,11 +468,19 @@ T21_AVX2_KLONE void TKEZ::DirektWeitergeben(TSimulation& sim) {
   // What WeitergebenAn does with the step's set, which would hold 0 + a.
   // The year's sums and the set it hands on to start from +0 and are only
   // added to, so they never hold -0, and adding a itself gives the same
-  // bits as adding 0 + a.
+  // bits as adding 0 + a. No pH is kept when handing on directly
+  // (TSimulation::PHFuehren is off), so handing on is summing into the set
+  // downstream, and the two year's sums and that set take a in one pass.
   const TFrachten& a = TWZustand.Aktuell;
   if (!(a.Q > 0)) return;
-  if (sim.IsBilanzZeit) a.AufsummierenIn(Zustand.Jahr);
-  if (FZiel) a.AddAllTo(FZiel->Zustand.Aktuell, sim.PHFuehren);
+  if (!sim.IsBilanzZeit) {
+    if (FZiel) a.AufsummierenIn(FZiel->Zustand.Aktuell);
+  } else if (FZiel) {
+    a.AufsummierenIn(TWZustand.Jahr, Zustand.Jahr, FZiel->Zustand.Aktuell);
+  } else {
+    a.AufsummierenIn(TWZustand.Jahr);
+    a.AufsummierenIn(Zustand.Jahr);
+  }
 }
 
 void TKEZ::SimVorbereiten(TSimulation& sim) {

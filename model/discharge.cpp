@@ -40,14 +40,33 @@ void TProfil::Vollfuellung() {
   if (PKZ == 41) ManningStrickler(PH, FVOLL, QVOLL, VVOLL);
 }
 
+const TProfil::TGefaelle& TProfil::Gefaelle() {
+  TGefaelle& g = FGefaelle;
+  if (!(Bitgleich(SOLO, g.SOLO) && Bitgleich(SOLU, g.SOLU) && Bitgleich(LEN, g.LEN) &&
+        Bitgleich(BWSP, g.BWSP) && Bitgleich(PB, g.PB) && Bitgleich(PH, g.PH))) {
+    g.SOLO = SOLO;
+    g.SOLU = SOLU;
+    g.LEN = LEN;
+    g.BWSP = BWSP;
+    g.PB = PB;
+    g.PH = PH;
+    g.I = IS1();
+    g.m = Boeschung();
+    g.wurzelI = std::sqrt(g.I);
+    g.wurzelM = std::sqrt(g.m * g.m + 1);
+  }
+  return g;
+}
+
 void TProfil::StricklerInterpolation(double Q, double& h, double& v, double& A, double& hm,
                                      double& B) {
+  const TGefaelle& g = Gefaelle();
   // A flow of 0 (or less) has no depth.
-  if (!(Q > 0) || KB == 0 || PB == 0 || PH == 0 || BWSP == 0 || IS1() <= 0) {
+  if (!(Q > 0) || KB == 0 || PB == 0 || PH == 0 || BWSP == 0 || g.I <= 0) {
     h = v = A = hm = B = 0;
     return;
   }
-  const double m = Boeschung();
+  const double m = g.m;
   if (Q >= QVOLL) {
     h = PH;
     v = VVOLL;
@@ -56,8 +75,8 @@ void TProfil::StricklerInterpolation(double Q, double& h, double& v, double& A, 
     hm = (PB * h + m * h * h) * Kehrwert(PB + 2 * m * h);
     return;
   }
-  const double wurzelI = std::sqrt(IS1());
-  const double wurzelM = std::sqrt(m * m + 1);
+  const double wurzelI = g.wurzelI;
+  const double wurzelM = g.wurzelM;
   h = H_alt;
   double Qc = Q;
   // At most 99 passes; the first evaluates the start depth unchanged.

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,6 +91,15 @@ class TProfil {
     double h = -1, m = 0, PB = 0, KB = 0, wurzelI = 0;
     double A = 0, B = 0, v = 0;
   } FLetzte;
+  // The bed gradient, the bank slope and their roots as the depth iteration
+  // takes them, with the profile values they were taken from (a run calls
+  // the iteration twice a step with the same profile).
+  struct TGefaelle {
+    double SOLO = std::numeric_limits<double>::quiet_NaN(), SOLU = 0, LEN = 0, BWSP = 0, PB = 0,
+           PH = 0;
+    double I = 0, m = 0, wurzelI = 0, wurzelM = 0;
+  } FGefaelle;
+  const TGefaelle& Gefaelle();
 };
 
 // Recolonisation potential, method 1.

@@ -64,6 +64,17 @@ inline void AddiereStueck(void* d, const void* s) {
   std::memcpy(static_cast<char*>(d) + o, &a, sizeof a);
 }
 template <int K>
+inline void AddiereDreimalStueck(void* d1, void* d2, void* d3, const void* s) {
+  constexpr int o = K & ~1;
+  VonStueck<K> a, b;
+  std::memcpy(&b, static_cast<const char*>(s) + o, sizeof b);
+  for (void* d : {d1, d2, d3}) {
+    std::memcpy(&a, static_cast<const char*>(d) + o, sizeof a);
+    a += b;
+    std::memcpy(static_cast<char*>(d) + o, &a, sizeof a);
+  }
+}
+template <int K>
 inline void AddiereMalStueck(void* d, double f, const void* s) {
   constexpr int o = K & ~1;
   VonStueck<K> a, b;
@@ -99,6 +110,20 @@ inline void AddiereStueck(void* d, const void* s) {
   if constexpr ((K & 1) != 0) Speichere(d, o + 16, _mm_add_pd(Lade(d, o + 16), Lade(s, o + 16)));
 }
 template <int K>
+inline void AddiereDreimalStueck(void* d1, void* d2, void* d3, const void* s) {
+  constexpr int o = K & ~1;
+  const __m128d b = Lade(s, o);
+  Speichere(d1, o, _mm_add_pd(Lade(d1, o), b));
+  Speichere(d2, o, _mm_add_pd(Lade(d2, o), b));
+  Speichere(d3, o, _mm_add_pd(Lade(d3, o), b));
+  if constexpr ((K & 1) != 0) {
+    const __m128d c = Lade(s, o + 16);
+    Speichere(d1, o + 16, _mm_add_pd(Lade(d1, o + 16), c));
+    Speichere(d2, o + 16, _mm_add_pd(Lade(d2, o + 16), c));
+    Speichere(d3, o + 16, _mm_add_pd(Lade(d3, o + 16), c));
+  }
+}
+template <int K>
 inline void AddiereMalStueck(void* d, double f, const void* s) {
   constexpr int o = K & ~1;
   const __m128d ff = _mm_set1_pd(f);
@@ -124,6 +149,11 @@ inline void NulleStueck(void* d) {
 template <int... K>
 inline void Addiere(void* d, const void* s) {
   (AddiereStueck<K>(d, s), ...);
+}
+// d1[k] += s[k], d2[k] += s[k], d3[k] += s[k].
+template <int... K>
+inline void AddiereDreimal(void* d1, void* d2, void* d3, const void* s) {
+  (AddiereDreimalStueck<K>(d1, d2, d3, s), ...);
 }
 // d[k] += f * s[k].
 template <int... K>
@@ -302,6 +332,8 @@ class alignas(64) TFrachten : public TParameter {
   // balances, event rows, scripts and exports read an accumulator's flows,
   // loads, hours and counts, never its pH, so that work is left undone.
   void AufsummierenIn(TFrachten& dest) const;
+  // The same into three accumulators at once, each field read once.
+  void AufsummierenIn(TFrachten& d1, TFrachten& d2, TFrachten& d3) const;
 
   double NH3(double pKs) const;
   double cNH3(double pKs) const { return NH3(pKs) * Kehrwert(Q); }
@@ -540,6 +572,16 @@ inline void TFrachten::AufsummierenIn(TFrachten& d) const {
   d.QR += QR;
   d.QF += QF;
   d.QS += QS;
+#endif
+}
+
+inline void TFrachten::AufsummierenIn(TFrachten& d1, TFrachten& d2, TFrachten& d3) const {
+#if defined(__SSE2__)
+  paare::AddiereDreimal<T21_ALLE>(&d1, &d2, &d3, this);
+#else
+  AufsummierenIn(d1);
+  AufsummierenIn(d2);
+  AufsummierenIn(d3);
 #endif
 }
 
