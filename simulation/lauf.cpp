@@ -310,6 +310,7 @@ void TSimulationsLauf::PlanAufbauen() {
   }
   FPlan.clear();
   FEnde.clear();
+  FGebieteBeimEreignisstart.clear();
   for (size_t k = 0; k < n; ++k) {
     TElement* e = reihe[k];
     const bool frueh = nachLetztem[k] <= k;
@@ -324,7 +325,10 @@ void TSimulationsLauf::PlanAufbauen() {
         // directly.
         static_cast<TKEZ*>(e)->SimDirekt(frueh && nachLetztem[k] == 0 && !FSim->PHFuehren);
         FPlan.push_back({e, frueh ? PlanGebietFrueh : PlanGebiet});
-        FEnde.push_back({e, frueh ? EndeGebietFrueh : EndeGebiet});
+        if (frueh)
+          FGebieteBeimEreignisstart.push_back(static_cast<TKEZ*>(e));
+        else
+          FEnde.push_back({e, EndeGebiet});
         break;
       case Speicherbauwerk: {
         const bool imTeil = FParallel && FParallel->ImTeil[k];
@@ -802,14 +806,13 @@ bool TSimulationsLauf::Hauptschleife(int64_t schrittGrenze, TDateTime zeitGrenze
           case EndeGebiet:
             static_cast<TKEZ*>(e)->TKEZ::SimSchrittEnde(sim);
             break;
-          case EndeGebietFrueh:
-            static_cast<TKEZ*>(e)->TKEZ::SimSchrittEndeEreignis(sim);
-            break;
           case EndeEinleitung:
             static_cast<TEST*>(e)->TEST::SimSchrittEnde(sim);
             break;
         }
       }
+      if (sim.Ereignisstart == sim.Zeit)
+        for (TKEZ* k : FGebieteBeimEreignisstart) k->TKEZ::SimSchrittEndeEreignis(sim);
       prev = sim.Zeit;
       sim.IncZeit();
     }

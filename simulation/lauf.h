@@ -281,13 +281,7 @@ class TSimulationsLauf {
   };
   // How an element ends its step in the pass after all elements; a storage
   // structure that ended it early has nothing left and is not in the pass.
-  enum Ende : unsigned char {
-    EndeVirtuell,
-    EndeElement,
-    EndeGebiet,
-    EndeGebietFrueh,
-    EndeEinleitung
-  };
+  enum Ende : unsigned char { EndeVirtuell, EndeElement, EndeGebiet, EndeEinleitung };
   template <class T>
   struct TPlanSchritt {
     TElement* e;
@@ -308,6 +302,12 @@ class TSimulationsLauf {
   std::vector<Schritt> FSchritt;  // how each element of Reihenfolge steps
   std::vector<TPlanSchritt<Plan>> FPlan;
   std::vector<TPlanSchritt<Ende>> FEnde;
+  // The catchments that ended their step's sets in the step: what is left
+  // of their step end is saving the start conditions when a system event
+  // begins. An entry too many (of an event that was dropped) stays until
+  // the next event begins: the saved entries grow only there, and the
+  // recorded events never shrink, so no step between finds more than one.
+  std::vector<TKEZ*> FGebieteBeimEreignisstart;
   std::vector<TEST*> FEinleitungen;  // the discharge points of Reihenfolge
   TLaufBeobachter* FBeobachter = nullptr;
   std::atomic<bool> FAbbruch{false};
