@@ -221,12 +221,14 @@ T21_AVX2_KLONE void TBauwerk::SimSpeicherSchritt(TSimulation& sim, bool tankPH, 
   // step before: a step with the inflow, tank, throttle and settled solids
   // of a step that left its tank and solids as it found them gives that
   // step's outflows again. They are still in the throttle and overflow
-  // sets, which nothing else writes.
+  // sets, which nothing else writes. Only the step writes the tank, and a
+  // step taken again leaves it as it is, so after a step that left it as
+  // it found it the tank is that step's; its flow is compared as a guard.
   TWiederholung& w = FWiederholung;
   wiederholbar = wiederholbar && !(ScriptActive && sim.Script);
   if (!(wiederholbar && w.Ruhend && Bits(QDaktiv) == Bits(w.QDaktiv) &&
-        Bits(Sediment) == Bits(w.Sediment) && GleicheBits(zu, w.Zu) &&
-        GleicheBits(sp, w.Speicher))) {
+        Bits(Sediment) == Bits(w.Sediment) && Bits(sp.Q) == Bits(w.Speicher.Q) &&
+        GleicheBits(zu, w.Zu))) {
     if (wiederholbar) {
       w.Zu = zu;
       w.Speicher = sp;
