@@ -10,11 +10,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <span>
-#include <type_traits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace t21 {
 
@@ -40,8 +35,9 @@ namespace paare {
 // its byte offset in the record, plus 1 for four fields (offsets are
 // multiples of 16); the pH field's two values between CSB/ALK and GK are
 // left out of every piece but those of Clear. Plain x86-64 takes a piece of
-// four as two SSE2 operations; the build with T21_AVX2_KLONE takes it as a
-// GCC vector of four, which its AVX2 step functions do in one operation.
+// four as two SSE2 operations; the build option T21_AVX2_KLONE (which
+// defines T21_MIT_AVX2) takes it as a GCC vector of four, which the AVX2
+// step functions do in one operation.
 #if defined(__SSE2__)
 constexpr int Zwei(int o) {
   return o;
@@ -49,102 +45,56 @@ constexpr int Zwei(int o) {
 constexpr int Vier(int o) {
   return o | 1;
 }
-#if defined(T21_AVX2_KLONE)
 using V2 = double __attribute__((vector_size(16)));
 using V4 = double __attribute__((vector_size(32)));
-template <int K>
-using VonStueck = std::conditional_t<(K & 1) != 0, V4, V2>;
-template <int K>
-inline void AddiereStueck(void* d, const void* s) {
+template <class V>
+inline V Lade(const void* r, int o) {
+  V v;
+  std::memcpy(&v, static_cast<const char*>(r) + o, sizeof v);
+  return v;
+}
+template <class V>
+inline void Speichere(void* r, int o, V v) {
+  std::memcpy(static_cast<char*>(r) + o, &v, sizeof v);
+}
+// Calls op(vector, offset) for each part of the piece K.
+template <int K, class Op>
+inline void Teile(Op op) {
   constexpr int o = K & ~1;
-  VonStueck<K> a, b;
-  std::memcpy(&a, static_cast<const char*>(d) + o, sizeof a);
-  std::memcpy(&b, static_cast<const char*>(s) + o, sizeof b);
-  a += b;
-  std::memcpy(static_cast<char*>(d) + o, &a, sizeof a);
-}
-template <int K>
-inline void AddiereDreimalStueck(void* d1, void* d2, void* d3, const void* s) {
-  constexpr int o = K & ~1;
-  VonStueck<K> a, b;
-  std::memcpy(&b, static_cast<const char*>(s) + o, sizeof b);
-  for (void* d : {d1, d2, d3}) {
-    std::memcpy(&a, static_cast<const char*>(d) + o, sizeof a);
-    a += b;
-    std::memcpy(static_cast<char*>(d) + o, &a, sizeof a);
-  }
-}
-template <int K>
-inline void AddiereMalStueck(void* d, double f, const void* s) {
-  constexpr int o = K & ~1;
-  VonStueck<K> a, b;
-  std::memcpy(&a, static_cast<const char*>(d) + o, sizeof a);
-  std::memcpy(&b, static_cast<const char*>(s) + o, sizeof b);
-  a += f * b;
-  std::memcpy(static_cast<char*>(d) + o, &a, sizeof a);
-}
-template <int K>
-inline void MultipliziereStueck(void* d, double f) {
-  constexpr int o = K & ~1;
-  VonStueck<K> a;
-  std::memcpy(&a, static_cast<const char*>(d) + o, sizeof a);
-  a *= f;
-  std::memcpy(static_cast<char*>(d) + o, &a, sizeof a);
-}
-template <int K>
-inline void NulleStueck(void* d) {
-  const VonStueck<K> n{};
-  std::memcpy(static_cast<char*>(d) + (K & ~1), &n, sizeof n);
-}
+  if constexpr ((K & 1) == 0) {
+    op(V2{}, o);
+  } else {
+#if defined(T21_MIT_AVX2)
+    op(V4{}, o);
 #else
-inline __m128d Lade(const void* r, int o) {
-  return _mm_loadu_pd(reinterpret_cast<const double*>(static_cast<const char*>(r) + o));
-}
-inline void Speichere(void* r, int o, __m128d v) {
-  _mm_storeu_pd(reinterpret_cast<double*>(static_cast<char*>(r) + o), v);
-}
-template <int K>
-inline void AddiereStueck(void* d, const void* s) {
-  constexpr int o = K & ~1;
-  Speichere(d, o, _mm_add_pd(Lade(d, o), Lade(s, o)));
-  if constexpr ((K & 1) != 0) Speichere(d, o + 16, _mm_add_pd(Lade(d, o + 16), Lade(s, o + 16)));
-}
-template <int K>
-inline void AddiereDreimalStueck(void* d1, void* d2, void* d3, const void* s) {
-  constexpr int o = K & ~1;
-  const __m128d b = Lade(s, o);
-  Speichere(d1, o, _mm_add_pd(Lade(d1, o), b));
-  Speichere(d2, o, _mm_add_pd(Lade(d2, o), b));
-  Speichere(d3, o, _mm_add_pd(Lade(d3, o), b));
-  if constexpr ((K & 1) != 0) {
-    const __m128d c = Lade(s, o + 16);
-    Speichere(d1, o + 16, _mm_add_pd(Lade(d1, o + 16), c));
-    Speichere(d2, o + 16, _mm_add_pd(Lade(d2, o + 16), c));
-    Speichere(d3, o + 16, _mm_add_pd(Lade(d3, o + 16), c));
+    op(V2{}, o);
+    op(V2{}, o + 16);
+#endif
   }
 }
 template <int K>
+inline void AddiereStueck(void* d, const void* s) {
+  Teile<K>([&]<class V>(V, int o) { Speichere(d, o, Lade<V>(d, o) + Lade<V>(s, o)); });
+}
+template <int K>
+inline void AddiereDreimalStueck(void* d1, void* d2, void* d3, const void* s) {
+  Teile<K>([&]<class V>(V, int o) {
+    const V b = Lade<V>(s, o);
+    for (void* d : {d1, d2, d3}) Speichere(d, o, Lade<V>(d, o) + b);
+  });
+}
+template <int K>
 inline void AddiereMalStueck(void* d, double f, const void* s) {
-  constexpr int o = K & ~1;
-  const __m128d ff = _mm_set1_pd(f);
-  Speichere(d, o, _mm_add_pd(Lade(d, o), _mm_mul_pd(ff, Lade(s, o))));
-  if constexpr ((K & 1) != 0)
-    Speichere(d, o + 16, _mm_add_pd(Lade(d, o + 16), _mm_mul_pd(ff, Lade(s, o + 16))));
+  Teile<K>([&]<class V>(V, int o) { Speichere(d, o, Lade<V>(d, o) + f * Lade<V>(s, o)); });
 }
 template <int K>
 inline void MultipliziereStueck(void* d, double f) {
-  constexpr int o = K & ~1;
-  const __m128d ff = _mm_set1_pd(f);
-  Speichere(d, o, _mm_mul_pd(Lade(d, o), ff));
-  if constexpr ((K & 1) != 0) Speichere(d, o + 16, _mm_mul_pd(Lade(d, o + 16), ff));
+  Teile<K>([&]<class V>(V, int o) { Speichere(d, o, Lade<V>(d, o) * f); });
 }
 template <int K>
 inline void NulleStueck(void* d) {
-  constexpr int o = K & ~1;
-  Speichere(d, o, _mm_setzero_pd());
-  if constexpr ((K & 1) != 0) Speichere(d, o + 16, _mm_setzero_pd());
+  Teile<K>([&]<class V>(V, int o) { Speichere(d, o, V{}); });
 }
-#endif
 // d[k] += s[k] for each piece k.
 template <int... K>
 inline void Addiere(void* d, const void* s) {
@@ -181,7 +131,7 @@ inline void Nulle(void* d) {
 // end (a tail call) is built twice as well: plain SSE code run after AVX
 // code without the upper halves cleared stalls (a run took three times as
 // long when one such jump was left out).
-#if defined(T21_AVX2_KLONE) && defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#if defined(T21_MIT_AVX2) && defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define T21_AVX2_KLONE __attribute__((target_clones("avx2", "default")))
 #else
 #define T21_AVX2_KLONE
