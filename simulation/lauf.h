@@ -280,7 +280,8 @@ class TSimulationsLauf {
     PlanWurzel
   };
   // How an element ends its step in the pass after all elements; a storage
-  // structure that ended it early has nothing left and is not in the pass.
+  // structure that ended it early has nothing left and is not in the pass,
+  // nor is a catchment that did (FGebieteBeimEreignisstart).
   enum Ende : unsigned char { EndeVirtuell, EndeElement, EndeGebiet, EndeEinleitung };
   template <class T>
   struct TPlanSchritt {
