@@ -379,6 +379,11 @@ void TKEZ::ReceiveRain(TSimulation& sim, double regen) {
     return;
   }
   AbflussBilden(sim, v);
+  const TFrachten& a = TWZustand.Aktuell;
+  if (a.Q > 0) {
+    a.AddAllTo(Zustand.Aktuell, sim.PHFuehren);
+    if (sim.IsBilanzZeit) a.AufsummierenIn(TWZustand.Jahr);
+  }
 }
 
 T21_AVX2_KLONE void TKEZ::AbflussBilden(TSimulation& sim, double v) {
@@ -455,11 +460,6 @@ T21_AVX2_KLONE void TKEZ::AbflussBilden(TSimulation& sim, double v) {
     m.Monat = u.Monat;
     m.ph = sim.PHFuehren;
     m.Q = a.Q;
-  }
-
-  if (a.Q > 0 && !FDirekt) {
-    a.AddAllTo(Zustand.Aktuell, sim.PHFuehren);
-    if (sim.IsBilanzZeit) a.AufsummierenIn(TWZustand.Jahr);
   }
 }
 

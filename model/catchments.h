@@ -139,9 +139,8 @@ class TKEZ : public TElement {
   // Trims the saved start conditions to the recorded events and saves one
   // when a system event begins (out of line: the step rarely needs it).
   [[gnu::noinline]] void StartbedingungenFuehren(const TSimulation& sim);
-  // The step's runoff from the cascade's outflow v (m3) and the dry weather;
-  // unless handed on directly (DirektWeitergeben adds it then), added to
-  // the step's set and the year's sums.
+  // The step's runoff (TWZustand.Aktuell) from the cascade's outflow v (m3)
+  // and the dry weather.
   void AbflussBilden(TSimulation& sim, double v);
   // Makes the step's runoff and hands it on directly.
   void DirektWeitergeben(TSimulation& sim);

@@ -292,11 +292,13 @@ void TEST::Fliesstiefe(double Q, double& h, double& v, double& A, double& hm, do
   Profil.StricklerInterpolation(Q, h, v, A, hm, B);
 }
 
+void TEST::HydraulikRechnen(double myQ, TAbflussParameter& p) {
+  double b = 0;
+  Profil.StricklerInterpolation(myQ, p.H, p.V, p.A, p.HM, b);
+}
+
 void TEST::Belueftung(double myQ, double myT, TAbflussParameter& p, bool Hydraulik) {
-  if (Hydraulik) {
-    double b = 0;
-    Profil.StricklerInterpolation(myQ, p.H, p.V, p.A, p.HM, b);
-  }
+  if (Hydraulik) HydraulikRechnen(myQ, p);
   p.TF = Kehrwert(p.V) * Profil.LEN / 86400;  // days
   const double hm = p.HM;
   const double hStern = hm >= 0.5 ? hm : std::pow(10 - 13.5 * hm, -0.588);
@@ -720,22 +722,20 @@ void TEST::SimCalc(TSimulation& sim) {
   // of a system event, while rain water reaches the point or its event is
   // open. In any other step only the depth iteration runs, because the next
   // one starts from the depth it finds.
-  const bool gelesen = sim.PHFuehren || (sim.IsBilanzZeit && (sim.HasAbfluss || sim.WarAbfluss ||
-                                                              GewaesserEreignis.has_value() ||
-                                                              oben.QR > sim.dt_min / 1000));
+  const bool ereignisschritt = sim.HasAbfluss || sim.WarAbfluss;
+  const bool gelesen =
+      sim.PHFuehren || (sim.IsBilanzZeit && (ereignisschritt || GewaesserEreignis.has_value() ||
+                                             oben.QR > sim.dt_min / 1000));
   if (gelesen) {
     O2AnDerEinleitung(oben.Q / s, oben.cBSB(), oben.cDO2(), sim);
     eO2 = oben.Q * AbflussParameter.cO2;
     oben.NeuerPH();
     eNH3 = oben.NH3(sim.pks);
   } else {
-    TAbflussParameter& p = AbflussParameter;
-    double b = 0;
-    Profil.StricklerInterpolation(oben.Q / s, p.H, p.V, p.A, p.HM, b);
+    HydraulikRechnen(oben.Q / s, AbflussParameter);
   }
 
   if (sim.IsBilanzZeit) {
-    const bool ereignisschritt = sim.HasAbfluss || sim.WarAbfluss;
     Bilanzen(sim, ereignisschritt, ov > 0);
     if (ereignisschritt) Extreme(sim, Z);
     Ereignis(sim, Z);

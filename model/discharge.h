@@ -251,6 +251,9 @@ class TEST : public TBauwerk {
   // Whether the reach of the low-flow (or flood) case holds water back; a
   // reach without storage passes its inflow in the same step.
   bool FSpeichertMNQ = true, FSpeichertHQ1 = true;
+  // The hydraulics of the reach for the flow myQ (l/s): depth, velocity,
+  // area and mean depth, iterated from the depth found last.
+  void HydraulikRechnen(double myQ, TAbflussParameter& p);
   // The hydraulics (with Hydraulik), the flow time TF and the reaeration K2
   // of the reach for the flow myQ at the temperature myT, as CalcO2 takes
   // them.
