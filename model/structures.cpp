@@ -135,8 +135,7 @@ inline bool GleicheBits(const TFrachten& a, const TFrachten& b) {
 }
 
 // What SimSpeicherNachtrag does for a structure stepping beside others.
-constexpr unsigned char kAufschubParent = 1, kAufschubKUE = 2, kAufschubGEW = 4,
-                        kAufschubEreignis = 8;
+constexpr unsigned char kAufschubParent = 1, kAufschubKUE = 2, kAufschubGEW = 4;
 
 }  // namespace
 
@@ -156,6 +155,7 @@ void TBauwerk::SimVorbereiten(TSimulation& sim) {
   QDaktiv = QD;
   Sediment = 0;
   FAufschub = 0;
+  FSammel = {};
   FAbgabeKUE = FAbgabeGEW = FEntlastet = FStundeBUE = FStundeKUE = false;
   FWiederholung.Ruhend = false;
   FTankPHLast = 0;
@@ -173,28 +173,31 @@ void TBauwerk::SimScript(TSimulation& sim) {
   if (ScriptActive && sim.Script) sim.Script->DoScript(*this, sim);
 }
 
-void TBauwerk::SimAufschieben(bool parent, bool kue, bool gew) {
-  FAufschub = kAufschubEreignis;
-  if (parent) FAufschub |= kAufschubParent;
-  if (kue) FAufschub |= kAufschubKUE;
-  if (gew) FAufschub |= kAufschubGEW;
+void TBauwerk::SimAufschieben(std::array<bool, 3> aufschieben,
+                              std::array<TSammelSatz*, 3> sammeln) {
+  FAufschub = 0;
+  if (aufschieben[0]) FAufschub |= kAufschubParent;
+  if (aufschieben[1]) FAufschub |= kAufschubKUE;
+  if (aufschieben[2]) FAufschub |= kAufschubGEW;
+  FSammel = sammeln;
 }
 
-void TBauwerk::SimSpeicherNachtrag(TSimulation& sim) {
+void TBauwerk::SimSpeicherNachtrag(TSimulation& sim, bool buchen) {
   SimAbgeben(sim, true);
-  SimEreignisBuchen(sim);
+  if (buchen) SimEreignisBuchen(sim);
 }
 
 T21_AVX2_KLONE void TBauwerk::SimAbgeben(TSimulation& sim, bool aufgeschobene) {
   const bool ph = sim.PHFuehren;
   const TFrachten& dr = Drossel.Aktuell;
-  auto hier = [&](unsigned char bit) { return ((FAufschub & bit) != 0) == aufgeschobene; };
-  if (FAbgabeGEW && FZielGEW && hier(kAufschubGEW))
-    BUE.Zustand.Aktuell.AddAllTo(FZielGEW->Zustand.Aktuell, ph);
-  if (dr.Q > 0 && FZielParent && hier(kAufschubParent))
-    dr.AddAllTo(FZielParent->Zustand.Aktuell, ph);
-  if (FAbgabeKUE && FZielKUE && hier(kAufschubKUE))
-    KUE.Zustand.Aktuell.AddAllTo(FZielKUE->Zustand.Aktuell, ph);
+  auto gib = [&](const TFrachten& satz, size_t link, TElement* ziel, unsigned char bit) {
+    if (((FAufschub & bit) != 0) != aufgeschobene) return;
+    TSammelSatz* summe = aufgeschobene ? nullptr : FSammel[link];
+    satz.AddAllTo(summe ? summe->Nimm() : ziel->Zustand.Aktuell, ph);
+  };
+  if (FAbgabeGEW && FZielGEW) gib(BUE.Zustand.Aktuell, 2, FZielGEW, kAufschubGEW);
+  if (dr.Q > 0 && FZielParent) gib(dr, 0, FZielParent, kAufschubParent);
+  if (FAbgabeKUE && FZielKUE) gib(KUE.Zustand.Aktuell, 1, FZielKUE, kAufschubKUE);
 }
 
 T21_AVX2_KLONE void TBauwerk::SimEreignisBuchen(TSimulation& sim) {
@@ -240,8 +243,8 @@ T21_AVX2_KLONE void TBauwerk::SimSpeicherSchritt(TSimulation& sim, bool tankPH, 
   }
 
   // Hand-overs, in the order the sets were made (the three links may lead to
-  // the same element); a part of the network stepping beside others leaves
-  // those out of it to SimSpeicherNachtrag.
+  // the same element); a part of the network stepping beside others adds
+  // those out of it to its sums or leaves them to SimSpeicherNachtrag.
   SimAbgeben(sim, false);
   if (FEntlastet) sim.Entlastung = true;
 
@@ -259,9 +262,9 @@ T21_AVX2_KLONE void TBauwerk::SimSpeicherSchritt(TSimulation& sim, bool tankPH, 
   Aufnehmen(kue, KUE.Zustand.Ereignis);
   Aufnehmen(kue, KUE.Zustand.Jahr);
   if (FStundeKUE) Stunden(KUE.Zustand, sim.dt_h);
-  // The totals that depend on the step's runoff elsewhere; a part of the
-  // network stepping beside others takes them in SimSpeicherNachtrag.
-  if (!(FAufschub & kAufschubEreignis)) SimEreignisBuchen(sim);
+  // The totals that depend on the step's runoff elsewhere (in a part of the
+  // network stepping beside others, as far as the part knows of it).
+  SimEreignisBuchen(sim);
 }
 
 T21_AVX2_KLONE void TBauwerk::SimSpeicherRechnen(TSimulation& sim, bool tankPH) {

@@ -35,6 +35,26 @@ struct TBemessungszeile {
   bool operator==(const TBemessungszeile&) const = default;
 };
 
+// The sum of what a part of the network stepping beside others hands on to
+// an element outside it, when all hand-overs to that element that come
+// before the part's last one in the order are the part's own: it starts from
+// the element's set as the part finds it and takes the hand-overs in the
+// order they come, so it holds what the element's set would after them on
+// one thread, and the run copies it there after the parts.
+struct alignas(64) TSammelSatz {
+  TFrachten* Ziel = nullptr;
+  TFrachten Summe;
+  bool Begonnen = false;
+
+  TFrachten& Nimm() {
+    if (!Begonnen) {
+      Summe = *Ziel;
+      Begonnen = true;
+    }
+    return Summe;
+  }
+};
+
 // Common base of structures, discharge points and site-specific measures:
 // besides the main outflow (throttle, Parent link) a structure hands on an
 // overflow after the tank (KUE link) and a tank overflow (GEW link).
@@ -74,13 +94,15 @@ class TBauwerk : public TElement {
   // The elements the storage step hands on to: Parent, KUE and GEW link
   // (fixed at list building; nullptr where a link is not drawn).
   std::array<TElement*, 3> SimZiele() const { return {FZielParent, FZielKUE, FZielGEW}; }
-  // On several threads the storage step of a structure runs beside others
-  // and leaves what depends on them for SimSpeicherNachtrag, which the run
-  // calls at the structure's place in the order: the hand-overs to the
-  // elements marked here (Parent, KUE, GEW) and the event totals, which
-  // depend on whether an element before it had runoff in the step.
-  void SimAufschieben(bool parent, bool kue, bool gew);
-  void SimSpeicherNachtrag(TSimulation& sim);
+  // On several threads the storage step of a structure runs beside others.
+  // What it hands on out of its part (links in the order Parent, KUE, GEW)
+  // either goes into the part's sum for that element (sammeln) or waits for
+  // SimSpeicherNachtrag (aufschieben), which the run calls at the
+  // structure's place in the order. The step books its event totals when
+  // its part knows of runoff in the step; buchen in SimSpeicherNachtrag books
+  // them when only the elements outside the part knew.
+  void SimAufschieben(std::array<bool, 3> aufschieben, std::array<TSammelSatz*, 3> sammeln);
+  void SimSpeicherNachtrag(TSimulation& sim, bool buchen);
 
  protected:
   // One step of a storage structure: side line, tank overflow before the
@@ -102,8 +124,10 @@ class TBauwerk : public TElement {
   TElement* FZielParent = nullptr;
   TElement* FZielKUE = nullptr;
   TElement* FZielGEW = nullptr;
-  // What SimSpeicherNachtrag does (kAufschub...).
+  // The hand-overs left for SimSpeicherNachtrag (kAufschub...) and the
+  // part's sums the others go into (see SimAufschieben).
   unsigned char FAufschub = 0;
+  std::array<TSammelSatz*, 3> FSammel{};
 
  private:
   // The arithmetic of the storage step: the sets of the step and the flags

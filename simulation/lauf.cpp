@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -73,11 +74,16 @@ bool GanzesJahr(TDateTime start, TDateTime ende) {
 // catchment or storage structure goes into a part when everything that hands
 // on to it does, and catchments only when what they hand on to does as well,
 // so within a part every set is mixed in the order of the elements. A part
-// steps on a copy of the run's clock and flags; what crosses to the rest of
-// the network waits in the structures (SimSpeicherNachtrag) and is taken in
-// the order of the elements after the parts, as is the flag "runoff in this
-// step": the first element of a part that raised it is known, and every
-// element from there on sees it raised, as on one thread.
+// steps on a copy of the run's clock and flags. What crosses to the rest of
+// the network goes into the part's sum for the element it goes to, when
+// nothing outside the part hands on to that element before the part is done
+// with it (the sums are copied there after the parts), and otherwise waits in
+// the structures (SimSpeicherNachtrag) and is taken in the order of the
+// elements after the parts, as is the flag "runoff in this step": the first
+// element of a part that raised it is known, and every element from there on
+// sees it raised, as on one thread. The calling thread steps the last part,
+// whose hand-overs wait the most, so that the pass after the parts finds
+// them in its own cache; the other parts' structures are left alone by it.
 struct TSimulationsLauf::TParallel {
   // On cache lines of its own, so that the parts' threads share none.
   struct alignas(64) TTeil {
@@ -85,6 +91,7 @@ struct TSimulationsLauf::TParallel {
     std::vector<size_t> Elemente;                 // places in Reihenfolge, ascending
     std::vector<std::pair<TKEZ*, size_t>> Regen;  // catchment, index of its gauge
     std::vector<TElement*> Speicher;              // its structures
+    std::deque<TSammelSatz> Summen;               // per element outside it
     int64_t ErsterAbfluss = 0;
   };
   std::vector<TTeil> Teile;
@@ -93,11 +100,19 @@ struct TSimulationsLauf::TParallel {
   // from the end of a step until they have.
   bool EndenOffen = false;
   std::vector<char> ImTeil;       // per place in Reihenfolge
+  std::vector<size_t> TeilVon;    // per place: its part, or the number of parts
+  std::vector<char> Nachtrag;     // per place: a structure with hand-overs waiting
   std::vector<double> Regenwert;  // the value of each gauge in the step
   std::unique_ptr<TSchrittPool> Pool;
 };
 
 namespace {
+
+// The catchments and structures a part needs at least when the run chooses
+// the threads itself: with fewer, waiting for each other at every step costs
+// more than the part saves (measured on two cores: 25 catchments with their
+// tanks per part step 10 % slower than one thread, 50 with theirs 4 % faster).
+constexpr size_t kElementeJeTeil = 100;
 
 // Before the elements of a part (its catchments' rain).
 constexpr int64_t kVorAllen = -1;
@@ -268,23 +283,32 @@ std::unordered_map<const TElement*, size_t> TSimulationsLauf::Plaetze() const {
   return platz;
 }
 
-std::vector<std::array<size_t, 3>> TSimulationsLauf::Ziele(
-    const std::unordered_map<const TElement*, size_t>& platz) const {
+std::vector<std::array<TElement*, 3>> TSimulationsLauf::ZielElemente() const {
   const auto& reihe = FSim->Reihenfolge;
   const size_t n = reihe.size();
   auto elementAn = [](const TCadShape* s) { return s ? TM3Model::ElementOf(s) : nullptr; };
   // Catchments and storage structures hand on to the targets fixed at list
   // building; for other kinds every link counts.
-  std::vector<std::array<size_t, 3>> ziele(n);
+  std::vector<std::array<TElement*, 3>> ziele(n);
   for (size_t k = 0; k < n; ++k) {
     TElement* e = reihe[k];
-    std::array<TElement*, 3> z{};
     if (FSchritt[k] == Gebiet)
-      z = {e->Parent(), nullptr, nullptr};
+      ziele[k] = {e->Parent(), nullptr, nullptr};
     else if (FSchritt[k] == Speicherbauwerk)
-      z = static_cast<TBauwerk*>(e)->SimZiele();
+      ziele[k] = static_cast<TBauwerk*>(e)->SimZiele();
     else if (e->Owner)
-      z = {e->Parent(), elementAn(e->Owner->KUE()), elementAn(e->Owner->GEW())};
+      ziele[k] = {e->Parent(), elementAn(e->Owner->KUE()), elementAn(e->Owner->GEW())};
+  }
+  return ziele;
+}
+
+std::vector<std::array<size_t, 3>> TSimulationsLauf::Ziele(
+    const std::unordered_map<const TElement*, size_t>& platz) const {
+  const size_t n = FSim->Reihenfolge.size();
+  const std::vector<std::array<TElement*, 3>> elemente = ZielElemente();
+  std::vector<std::array<size_t, 3>> ziele(n);
+  for (size_t k = 0; k < n; ++k) {
+    const std::array<TElement*, 3>& z = elemente[k];
     for (size_t i = 0; i < 3; ++i) {
       const auto it = platz.find(z[i]);
       ziele[k][i] = !z[i] ? ZielOhne(n) : it == platz.end() ? ZielFremd(n) : it->second;
@@ -350,7 +374,8 @@ void TSimulationsLauf::PlanAufbauen() {
 
 void TSimulationsLauf::ParallelAufbauen() {
   TSimulation& sim = *FSim;
-  const int threads = FThreadsGewuenscht > 0 ? FThreadsGewuenscht : StandardThreads();
+  const bool vorgabe = FThreadsGewuenscht <= 0;
+  const int threads = vorgabe ? StandardThreads() : FThreadsGewuenscht;
   if (threads < 2 || !SchritteInFolge()) return;
   const auto& reihe = sim.Reihenfolge;
   const size_t n = reihe.size();
@@ -394,7 +419,11 @@ void TSimulationsLauf::ParallelAufbauen() {
   // work, so that the parts' elements (and their state) do not interleave.
   size_t gesamt = 0;
   for (const auto& [w, elemente] : netze) gesamt += elemente.size();
-  const size_t teile = std::min(static_cast<size_t>(threads), netze.size());
+  // By default a part has enough to do to outweigh meeting the others at
+  // every step.
+  const size_t teile = std::min({static_cast<size_t>(threads), netze.size(),
+                                 vorgabe ? gesamt / kElementeJeTeil : netze.size()});
+  if (teile < 2) return;
   auto p = std::make_unique<TParallel>();
   p->Teile.resize(teile);
   {
@@ -423,9 +452,10 @@ void TSimulationsLauf::ParallelAufbauen() {
       if (FSchritt[k] == Speicherbauwerk) t.Speicher.push_back(reihe[k]);
     }
   }
-  std::vector<size_t> teilVon(n, teile);
+  p->TeilVon.assign(n, teile);
   for (size_t t = 0; t < teile; ++t)
-    for (size_t k : p->Teile[t].Elemente) teilVon[k] = t;
+    for (size_t k : p->Teile[t].Elemente) p->TeilVon[k] = t;
+  const std::vector<size_t>& teilVon = p->TeilVon;
 
   // The catchments of the parts take their rain in their part.
   for (size_t g = 0; g < sim.Regenschreiber.size(); ++g) {
@@ -438,16 +468,50 @@ void TSimulationsLauf::ParallelAufbauen() {
     });
   }
   p->Regenwert.assign(sim.Regenschreiber.size(), 0.0);
-  // The structures leave for afterwards what they hand on out of their part.
+  // What the structures hand on out of their part: into the part's sum for
+  // the element when every hand-over to it up to the part's last comes from
+  // the part, else left for afterwards. (By element, as an element outside
+  // the order may be handed to as well.)
+  const std::vector<std::array<TElement*, 3>> zielElemente = ZielElemente();
+  std::unordered_map<const TElement*, std::vector<size_t>> geber;
   for (size_t k = 0; k < n; ++k)
-    if (p->ImTeil[k] && FSchritt[k] == Speicherbauwerk) {
-      const auto& z = ziele[k];
-      auto ausserhalb = [&](size_t i) { return z[i] == kFremd || (z[i] < n && !p->ImTeil[z[i]]); };
-      static_cast<TBauwerk*>(reihe[k])->SimAufschieben(ausserhalb(0), ausserhalb(1), ausserhalb(2));
+    for (TElement* z : zielElemente[k])
+      if (z) geber[z].push_back(k);
+  auto vorne = [&](const TElement* z, size_t t) {
+    const std::vector<size_t>& g = geber[z];
+    size_t letzter = 0;
+    for (size_t k : g)
+      if (teilVon[k] == t) letzter = std::max(letzter, k);
+    return std::all_of(g.begin(), g.end(),
+                       [&](size_t k) { return k > letzter || teilVon[k] == t; });
+  };
+  p->Nachtrag.assign(n, 0);
+  std::vector<std::map<const TElement*, TSammelSatz*>> summeFuer(teile);
+  for (size_t k = 0; k < n; ++k) {
+    if (!p->ImTeil[k] || FSchritt[k] != Speicherbauwerk) continue;
+    const size_t t = teilVon[k];
+    std::array<bool, 3> aufschieben{};
+    std::array<TSammelSatz*, 3> sammeln{};
+    for (size_t i = 0; i < 3; ++i) {
+      TElement* z = zielElemente[k][i];
+      if (!z || (ziele[k][i] < n && p->ImTeil[ziele[k][i]])) continue;
+      if (vorne(z, t)) {
+        TSammelSatz*& summe = summeFuer[t][z];
+        if (!summe) {
+          summe = &p->Teile[t].Summen.emplace_back();
+          summe->Ziel = &z->Zustand.Aktuell;
+        }
+        sammeln[i] = summe;
+      } else {
+        aufschieben[i] = true;
+        p->Nachtrag[k] = 1;
+      }
     }
+    static_cast<TBauwerk*>(reihe[k])->SimAufschieben(aufschieben, sammeln);
+  }
   TParallel* roh = p.get();
   p->Pool = std::make_unique<TSchrittPool>(static_cast<int>(teile), [this, roh](int teil) {
-    TParallel::TTeil& t = roh->Teile[static_cast<size_t>(teil)];
+    TParallel::TTeil& t = roh->Teile[roh->Teile.size() - 1 - static_cast<size_t>(teil)];
     TSimulation& w = t.Sim;
     if (roh->EndenOffen)
       for (TElement* e : t.Speicher) e->TElement::SimSchrittEnde(w);
@@ -505,18 +569,31 @@ void TSimulationsLauf::ParallelerSchritt() {
   p.Pool->Lauf();
   p.EndenOffen = true;
   int64_t erster = kKeiner;
-  for (const TParallel::TTeil& t : p.Teile) {
+  for (TParallel::TTeil& t : p.Teile) {
     erster = std::min(erster, t.ErsterAbfluss);
     sim.Muldenfuellung = sim.Muldenfuellung || t.Sim.Muldenfuellung;
     sim.Entlastung = sim.Entlastung || t.Sim.Entlastung;
+    for (TSammelSatz& s : t.Summen)
+      if (s.Begonnen) {
+        *s.Ziel = s.Summe;
+        s.Begonnen = false;
+      }
   }
+  // A part booked its structures' event totals where it knew of runoff
+  // before them; where only the elements outside it did, they book here.
+  const bool buchen = sim.IsBilanzZeit && !sim.WarAbfluss;
   const size_t n = sim.Reihenfolge.size();
   for (size_t k = 0; k < n; ++k) {
-    if (static_cast<int64_t>(k) >= erster) sim.HasAbfluss = true;
-    if (!p.ImTeil[k])
+    const auto platz = static_cast<int64_t>(k);
+    if (platz >= erster) sim.HasAbfluss = true;
+    if (!p.ImTeil[k]) {
       PlanSchritt(FPlan[k], sim);
-    else if (FSchritt[k] == Speicherbauwerk)
-      static_cast<TBauwerk*>(sim.Reihenfolge[k])->SimSpeicherNachtrag(sim);
+    } else if (FSchritt[k] == Speicherbauwerk) {
+      const bool nachBuchen =
+          buchen && sim.HasAbfluss && platz < p.Teile[p.TeilVon[k]].ErsterAbfluss;
+      if (p.Nachtrag[k] || nachBuchen)
+        static_cast<TBauwerk*>(sim.Reihenfolge[k])->SimSpeicherNachtrag(sim, nachBuchen);
+    }
     if (FArt[k] == Wurzel) {
       SystemEreignis();
       CheckEreignis();

@@ -182,12 +182,12 @@ class TSimulationsLauf {
   // is done (the pH of every set kept current). The results are the same to
   // the bit; for checking that they are. Set before Vorbereiten.
   void SetzeVolleRechnung(bool ja) { FVolleRechnung = ja; }
-  // Threads of the step (from the next Vorbereiten; 0 or less: the cores
-  // there are). The catchments and storage structures of parts of the
-  // network that meet only further down run side by side; what they hand on
-  // and what depends on the order is taken afterwards in the order of the
-  // elements, so the results are the same to the bit as on one thread. A run
-  // with active scripts or an animation element steps on one thread.
+  // Threads of the step (from the next Vorbereiten; 0 or less, the default:
+  // the cores there are, as far as the parts have enough to do). The catchments and storage
+  // structures of parts of the network that meet only further down run side by side; what they hand
+  // on and what depends on the order is taken afterwards in the order of the elements, so the
+  // results are the same to the bit as on one thread. A run with active scripts or an animation
+  // element steps on one thread.
   void SetzeThreads(int n) { FThreadsGewuenscht = n; }
   // The threads the prepared run steps on (1 without parts side by side).
   int Threads() const;
@@ -249,6 +249,8 @@ class TSimulationsLauf {
   static constexpr size_t ZielOhne(size_t n) { return n + 1; }
   std::vector<std::array<size_t, 3>> Ziele(
       const std::unordered_map<const TElement*, size_t>& platz) const;
+  // The same as the elements themselves (nullptr for none).
+  std::vector<std::array<TElement*, 3>> ZielElemente() const;
   void ParallelAufbauen();
   void ParallelerSchritt();
   // Ends the steps the parts' structures left for the start of the next
@@ -337,7 +339,7 @@ class TSimulationsLauf {
   double FAnimationMaxQ = 0;
 
   struct TParallel;
-  int FThreadsGewuenscht = 1;
+  int FThreadsGewuenscht = 0;
   std::unique_ptr<TParallel> FParallel;
 };
 

@@ -6,6 +6,7 @@
 // The same holds for the step on several threads against one thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "model/elements.h"
 #include "model/network.h"
 #include "simulation/lauf.h"
+#include "simulation/schrittpool.h"
 #include "storage/projektdatei.h"
 #include "support/ergebnisabbild.h"
 
@@ -243,6 +245,23 @@ TEST(LaufBitgleich, AufEinemThread) {
     lauf.SetzeThreads(2);
     ASSERT_TRUE(lauf.Vorbereiten(Tag(2001, 6, 1), Tag(2001, 6, 2)));
     EXPECT_EQ(lauf.Threads(), 1);
+  }
+}
+
+// By default the run takes the cores there are, as far as each part has a
+// hundred catchments and structures to step: the peer network's two hundred
+// make two parts, the small sub-networks none.
+TEST(LaufBitgleich, ThreadsNachDerArbeit) {
+  const struct {
+    std::function<void(TM3Model&)> Bauen;
+    int Threads;
+  } faelle[] = {{Peer, std::min(StandardThreads(), 2)}, {AlleArtenMitTeilnetzen, 1}};
+  for (const auto& f : faelle) {
+    TM3Model m;
+    f.Bauen(m);
+    TSimulationsLauf lauf(m);
+    ASSERT_TRUE(lauf.Vorbereiten(Tag(2001, 6, 1), Tag(2001, 6, 2)));
+    EXPECT_EQ(lauf.Threads(), f.Threads);
   }
 }
 
