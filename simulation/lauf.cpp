@@ -370,6 +370,8 @@ void TSimulationsLauf::PlanAufbauen() {
         break;
     }
   }
+  FPlanLaeufe.Bilden(FPlan);
+  FEndeLaeufe.Bilden(FEnde);
 }
 
 void TSimulationsLauf::ParallelAufbauen() {
@@ -554,6 +556,80 @@ void TSimulationsLauf::ParallelAufbauen() {
     case PlanEinleitung:
       static_cast<TEST*>(e)->TEST::SimCalc(sim);
       break;
+  }
+}
+
+template <class T>
+void TSimulationsLauf::TLaeufe<T>::Bilden(const std::vector<TPlanSchritt<T>>& plan) {
+  Elemente.clear();
+  Laeufe.clear();
+  for (const TPlanSchritt<T>& p : plan) {
+    if (Laeufe.empty() || Laeufe.back().first != p.was) Laeufe.emplace_back(p.was, 0);
+    Elemente.push_back(p.e);
+    Laeufe.back().second = Elemente.size();
+  }
+}
+
+void TSimulationsLauf::SchrittInLaeufen(TSimulation& sim) {
+  TElement* const* e = FPlanLaeufe.Elemente.data();
+  for (const auto& [was, bis] : FPlanLaeufe.Laeufe) {
+    TElement* const* ende = FPlanLaeufe.Elemente.data() + bis;
+    switch (was) {
+      case PlanVirtuell:
+        for (; e != ende; ++e) (*e)->SimCalc(sim);
+        break;
+      case PlanWurzel:
+        for (; e != ende; ++e) {
+          (*e)->SimCalc(sim);
+          SystemEreignis();
+          CheckEreignis();
+        }
+        break;
+      case PlanGebiet:
+        for (; e != ende; ++e) static_cast<TKEZ*>(*e)->TKEZ::SimCalc(sim);
+        break;
+      case PlanGebietFrueh:
+        for (; e != ende; ++e) {
+          auto* k = static_cast<TKEZ*>(*e);
+          k->TKEZ::SimCalc(sim);
+          k->TKEZ::SimSchrittEndeSaetze();
+        }
+        break;
+      case PlanSpeicher:
+        for (; e != ende; ++e) static_cast<TEBW*>(*e)->TEBW::SimCalc(sim);
+        break;
+      case PlanSpeicherFrueh:
+        for (; e != ende; ++e) {
+          static_cast<TEBW*>(*e)->TEBW::SimCalc(sim);
+          (*e)->TElement::SimSchrittEnde(sim);
+        }
+        break;
+      case PlanEinleitung:
+        for (; e != ende; ++e) static_cast<TEST*>(*e)->TEST::SimCalc(sim);
+        break;
+    }
+  }
+}
+
+void TSimulationsLauf::EndeInLaeufen(TSimulation& sim) {
+  TElement* const* e = FEndeLaeufe.Elemente.data();
+  for (const auto& [was, bis] : FEndeLaeufe.Laeufe) {
+    TElement* const* ende = FEndeLaeufe.Elemente.data() + bis;
+    switch (was) {
+      case EndeVirtuell:
+        for (; e != ende; ++e) (*e)->SimSchrittEnde(sim);
+        break;
+      case EndeElement:
+        // The structures end their step as every element does.
+        for (; e != ende; ++e) (*e)->TElement::SimSchrittEnde(sim);
+        break;
+      case EndeGebiet:
+        for (; e != ende; ++e) static_cast<TKEZ*>(*e)->TKEZ::SimSchrittEnde(sim);
+        break;
+      case EndeEinleitung:
+        for (; e != ende; ++e) static_cast<TEST*>(*e)->TEST::SimSchrittEnde(sim);
+        break;
+    }
   }
 }
 
@@ -860,7 +936,7 @@ bool TSimulationsLauf::Hauptschleife(int64_t schrittGrenze, TDateTime zeitGrenze
       }
       if (FParallel) {
         ParallelerSchritt();
-      } else {
+      } else if (FAnimation) {
         for (const TPlanSchritt<Plan>& p : FPlan) {
           PlanSchritt(p, sim);
           if (p.e == FAnimation) AnimationZeile(*p.e);
@@ -869,25 +945,10 @@ bool TSimulationsLauf::Hauptschleife(int64_t schrittGrenze, TDateTime zeitGrenze
             CheckEreignis();
           }
         }
+      } else {
+        SchrittInLaeufen(sim);
       }
-      for (const TPlanSchritt<Ende>& p : FEnde) {
-        TElement* e = p.e;
-        switch (p.was) {
-          case EndeVirtuell:
-            e->SimSchrittEnde(sim);
-            break;
-          case EndeElement:
-            // The structures end their step as every element does.
-            e->TElement::SimSchrittEnde(sim);
-            break;
-          case EndeGebiet:
-            static_cast<TKEZ*>(e)->TKEZ::SimSchrittEnde(sim);
-            break;
-          case EndeEinleitung:
-            static_cast<TEST*>(e)->TEST::SimSchrittEnde(sim);
-            break;
-        }
-      }
+      EndeInLaeufen(sim);
       if (sim.Ereignisstart == sim.Zeit)
         for (TKEZ* k : FGebieteBeimEreignisstart) k->TKEZ::SimSchrittEndeEreignis(sim);
       prev = sim.Zeit;

@@ -293,6 +293,17 @@ class TSimulationsLauf {
   // One element's step as its plan says (the system's events not), on the
   // run's clock and flags or on those of a part.
   void PlanSchritt(const TPlanSchritt<Plan>& p, TSimulation& sim);
+  // A plan as runs of elements that step (or end) alike, each run one loop:
+  // the elements in order, and per run how they step and where it ends.
+  template <class T>
+  struct TLaeufe {
+    std::vector<TElement*> Elemente;
+    std::vector<std::pair<T, size_t>> Laeufe;
+    void Bilden(const std::vector<TPlanSchritt<T>>& plan);
+  };
+  // One step of the elements on one thread, by runs (no animation element).
+  void SchrittInLaeufen(TSimulation& sim);
+  void EndeInLaeufen(TSimulation& sim);
 
   TM3Model& FModel;
   std::unique_ptr<TSimulation> FSim;
@@ -305,6 +316,8 @@ class TSimulationsLauf {
   std::vector<Schritt> FSchritt;  // how each element of Reihenfolge steps
   std::vector<TPlanSchritt<Plan>> FPlan;
   std::vector<TPlanSchritt<Ende>> FEnde;
+  TLaeufe<Plan> FPlanLaeufe;
+  TLaeufe<Ende> FEndeLaeufe;
   // The catchments that ended their step's sets in the step: what is left
   // of their step end is saving the start conditions when a system event
   // begins. An entry too many (of an event that was dropped) stays until
