@@ -514,7 +514,15 @@ void TSimulationsLauf::ParallelAufbauen() {
   TParallel* roh = p.get();
   p->Pool = std::make_unique<TSchrittPool>(static_cast<int>(teile), [this, roh](int teil) {
     TParallel::TTeil& t = roh->Teile[roh->Teile.size() - 1 - static_cast<size_t>(teil)];
+    // The run's clock and flags, which nothing writes while the parts step,
+    // copied here so that its lines come over in one go; the sets the part
+    // adds its sums to are fetched meanwhile.
     TSimulation& w = t.Sim;
+    static_cast<TSimulationsTakt&>(w) = *FSim;
+    w.HasAbfluss = w.Muldenfuellung = w.Entlastung = false;
+    for (const TSammelSatz& s : t.Summen)
+      for (size_t b = 0; b < sizeof(TFrachten); b += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(s.Ziel) + b);
     if (roh->EndenOffen)
       for (TElement* e : t.Speicher) e->TElement::SimSchrittEnde(w);
     for (const auto& [e, g] : t.Regen) e->ReceiveRain(w, roh->Regenwert[g]);
@@ -638,10 +646,6 @@ void TSimulationsLauf::ParallelerSchritt() {
   TParallel& p = *FParallel;
   // Decoded here, so that the parts only read it.
   sim.AktUhrzeit();
-  for (TParallel::TTeil& t : p.Teile) {
-    static_cast<TSimulationsTakt&>(t.Sim) = sim;
-    t.Sim.HasAbfluss = t.Sim.Muldenfuellung = t.Sim.Entlastung = false;
-  }
   p.Pool->Lauf();
   p.EndenOffen = true;
   int64_t erster = kKeiner;
