@@ -183,11 +183,12 @@ class TSimulationsLauf {
   // the bit; for checking that they are. Set before Vorbereiten.
   void SetzeVolleRechnung(bool ja) { FVolleRechnung = ja; }
   // Threads of the step (from the next Vorbereiten; 0 or less, the default:
-  // the cores there are, as far as the parts have enough to do). The catchments and storage
-  // structures of parts of the network that meet only further down run side by side; what they hand
-  // on and what depends on the order is taken afterwards in the order of the elements, so the
-  // results are the same to the bit as on one thread. A run with active scripts or an animation
-  // element steps on one thread.
+  // the cores there are, as far as the parts have enough to do). The
+  // catchments and storage structures of parts of the network that meet
+  // only further down run side by side; what they hand on and what depends
+  // on the order is taken afterwards in the order of the elements, so the
+  // results are the same to the bit as on one thread. A run with active
+  // scripts or an animation element steps on one thread.
   void SetzeThreads(int n) { FThreadsGewuenscht = n; }
   // The threads the prepared run steps on (1 without parts side by side).
   int Threads() const;
@@ -301,7 +302,8 @@ class TSimulationsLauf {
     std::vector<std::pair<T, size_t>> Laeufe;
     void Bilden(const std::vector<TPlanSchritt<T>>& plan);
   };
-  // One step of the elements on one thread, by runs (no animation element).
+  // The elements' steps on one thread (without an animation element) and
+  // the pass that ends the step, by runs.
   void SchrittInLaeufen(TSimulation& sim);
   void EndeInLaeufen(TSimulation& sim);
 
