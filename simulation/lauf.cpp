@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -538,33 +539,48 @@ void TSimulationsLauf::ParallelAufbauen() {
   FParallel = std::move(p);
 }
 
-// Inlined into both loops that step the elements.
+// One element's step for the plan P.
+template <TSimulationsLauf::Plan P>
+[[gnu::always_inline]] inline void TSimulationsLauf::ElementSchritt(TElement* e, TSimulation& sim) {
+  if constexpr (P == PlanVirtuell || P == PlanWurzel) {
+    e->SimCalc(sim);
+  } else if constexpr (P == PlanGebiet || P == PlanGebietFrueh) {
+    static_cast<TKEZ*>(e)->TKEZ::SimCalc(sim);
+    if constexpr (P == PlanGebietFrueh) static_cast<TKEZ*>(e)->TKEZ::SimSchrittEndeSaetze();
+  } else if constexpr (P == PlanSpeicher || P == PlanSpeicherFrueh) {
+    static_cast<TEBW*>(e)->TEBW::SimCalc(sim);
+    if constexpr (P == PlanSpeicherFrueh) e->TElement::SimSchrittEnde(sim);
+  } else {
+    static_cast<TEST*>(e)->TEST::SimCalc(sim);
+  }
+}
+
+// Calls f with the plan was as a constant, so that f's code is made for each
+// plan apart.
+template <class F>
+[[gnu::always_inline]] inline void TSimulationsLauf::MitPlan(Plan was, F&& f) {
+  switch (was) {
+    case PlanVirtuell:
+      return f(std::integral_constant<Plan, PlanVirtuell>{});
+    case PlanGebiet:
+      return f(std::integral_constant<Plan, PlanGebiet>{});
+    case PlanGebietFrueh:
+      return f(std::integral_constant<Plan, PlanGebietFrueh>{});
+    case PlanSpeicher:
+      return f(std::integral_constant<Plan, PlanSpeicher>{});
+    case PlanSpeicherFrueh:
+      return f(std::integral_constant<Plan, PlanSpeicherFrueh>{});
+    case PlanEinleitung:
+      return f(std::integral_constant<Plan, PlanEinleitung>{});
+    case PlanWurzel:
+      return f(std::integral_constant<Plan, PlanWurzel>{});
+  }
+}
+
+// Inlined into the loops that step the elements one by one.
 [[gnu::always_inline]] inline void TSimulationsLauf::PlanSchritt(const TPlanSchritt<Plan>& p,
                                                                  TSimulation& sim) {
-  TElement* e = p.e;
-  switch (p.was) {
-    case PlanVirtuell:
-    case PlanWurzel:
-      e->SimCalc(sim);
-      break;
-    case PlanGebiet:
-      static_cast<TKEZ*>(e)->TKEZ::SimCalc(sim);
-      break;
-    case PlanGebietFrueh:
-      static_cast<TKEZ*>(e)->TKEZ::SimCalc(sim);
-      static_cast<TKEZ*>(e)->TKEZ::SimSchrittEndeSaetze();
-      break;
-    case PlanSpeicher:
-      static_cast<TEBW*>(e)->TEBW::SimCalc(sim);
-      break;
-    case PlanSpeicherFrueh:
-      static_cast<TEBW*>(e)->TEBW::SimCalc(sim);
-      e->TElement::SimSchrittEnde(sim);
-      break;
-    case PlanEinleitung:
-      static_cast<TEST*>(e)->TEST::SimCalc(sim);
-      break;
-  }
+  MitPlan(p.was, [&](auto plan) { ElementSchritt<plan>(p.e, sim); });
 }
 
 template <class T>
@@ -579,44 +595,17 @@ void TSimulationsLauf::TLaeufe<T>::Bilden(const std::vector<TPlanSchritt<T>>& pl
 }
 
 void TSimulationsLauf::SchrittInLaeufen(TSimulation& sim) {
-  TElement* const* e = FPlanLaeufe.Elemente.data();
-  for (const auto& [was, bis] : FPlanLaeufe.Laeufe) {
-    TElement* const* ende = FPlanLaeufe.Elemente.data() + bis;
-    switch (was) {
-      case PlanVirtuell:
-        for (; e != ende; ++e) (*e)->SimCalc(sim);
-        break;
-      case PlanWurzel:
-        for (; e != ende; ++e) {
-          (*e)->SimCalc(sim);
+  size_t i = 0;
+  for (const auto& [was, bis] : FPlanLaeufe.Laeufe)
+    MitPlan(was, [&](auto plan) {
+      for (; i < bis; ++i) {
+        ElementSchritt<plan>(FPlanLaeufe.Elemente[i], sim);
+        if constexpr (plan == PlanWurzel) {
           SystemEreignis();
           CheckEreignis();
         }
-        break;
-      case PlanGebiet:
-        for (; e != ende; ++e) static_cast<TKEZ*>(*e)->TKEZ::SimCalc(sim);
-        break;
-      case PlanGebietFrueh:
-        for (; e != ende; ++e) {
-          auto* k = static_cast<TKEZ*>(*e);
-          k->TKEZ::SimCalc(sim);
-          k->TKEZ::SimSchrittEndeSaetze();
-        }
-        break;
-      case PlanSpeicher:
-        for (; e != ende; ++e) static_cast<TEBW*>(*e)->TEBW::SimCalc(sim);
-        break;
-      case PlanSpeicherFrueh:
-        for (; e != ende; ++e) {
-          static_cast<TEBW*>(*e)->TEBW::SimCalc(sim);
-          (*e)->TElement::SimSchrittEnde(sim);
-        }
-        break;
-      case PlanEinleitung:
-        for (; e != ende; ++e) static_cast<TEST*>(*e)->TEST::SimCalc(sim);
-        break;
-    }
-  }
+      }
+    });
 }
 
 void TSimulationsLauf::EndeInLaeufen(TSimulation& sim) {

@@ -294,6 +294,10 @@ class TSimulationsLauf {
   // One element's step as its plan says (the system's events not), on the
   // run's clock and flags or on those of a part.
   void PlanSchritt(const TPlanSchritt<Plan>& p, TSimulation& sim);
+  template <Plan P>
+  static void ElementSchritt(TElement* e, TSimulation& sim);
+  template <class F>
+  static void MitPlan(Plan was, F&& f);
   // A plan as runs of elements that step (or end) alike, each run one loop:
   // the elements in order, and per run how they step and where it ends.
   template <class T>
