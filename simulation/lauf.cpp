@@ -596,8 +596,9 @@ void TSimulationsLauf::TLaeufe<T>::Bilden(const std::vector<TPlanSchritt<T>>& pl
 
 void TSimulationsLauf::SchrittInLaeufen(TSimulation& sim) {
   size_t i = 0;
-  for (const auto& [was, bis] : FPlanLaeufe.Laeufe)
-    MitPlan(was, [&](auto plan) {
+  for (const auto& lauf : FPlanLaeufe.Laeufe) {
+    const size_t bis = lauf.second;
+    MitPlan(lauf.first, [&](auto plan) {
       for (; i < bis; ++i) {
         ElementSchritt<plan>(FPlanLaeufe.Elemente[i], sim);
         if constexpr (plan == PlanWurzel) {
@@ -606,6 +607,7 @@ void TSimulationsLauf::SchrittInLaeufen(TSimulation& sim) {
         }
       }
     });
+  }
 }
 
 void TSimulationsLauf::EndeInLaeufen(TSimulation& sim) {
