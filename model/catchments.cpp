@@ -470,17 +470,29 @@ T21_AVX2_KLONE void TKEZ::DirektWeitergeben(TSimulation& sim) {
   // added to, so they never hold -0, and adding a itself gives the same
   // bits as adding 0 + a. No pH is kept when handing on directly
   // (TSimulation::PHFuehren is off), so handing on is summing into the set
-  // downstream, and the two year's sums and that set take a in one pass.
+  // downstream, and the year's sum and that set take a in one pass. The
+  // year's sum of the step's sets would take the same a: it is made from
+  // TWZustand.Jahr when the year is read (SimJahrNachfuehren).
   const TFrachten& a = TWZustand.Aktuell;
   if (!(a.Q > 0)) return;
   if (!sim.IsBilanzZeit) {
     if (FZiel) a.AufsummierenIn(FZiel->Zustand.Aktuell);
   } else if (FZiel) {
-    a.AufsummierenIn(TWZustand.Jahr, Zustand.Jahr, FZiel->Zustand.Aktuell);
+    a.AufsummierenIn(TWZustand.Jahr, FZiel->Zustand.Aktuell);
   } else {
     a.AufsummierenIn(TWZustand.Jahr);
-    a.AufsummierenIn(Zustand.Jahr);
   }
+}
+
+void TKEZ::SimJahrNachfuehren() {
+  if (!FDirekt) return;
+  // TWZustand.Jahr took every runoff of the year, and in addition the
+  // losses (QRe) of the effective rain; the step's sets took the runoff
+  // alone, whose QRe is 0. Added to a cleared sum each field keeps its bits.
+  TFrachten& j = Zustand.Jahr;
+  j.Clear();
+  TWZustand.Jahr.AufsummierenIn(j);
+  j.QRe = 0;
 }
 
 void TKEZ::SimVorbereiten(TSimulation& sim) {

@@ -118,6 +118,10 @@ class TKEZ : public TElement {
   // leaves the step's set empty, which gives the same bits downstream and in
   // the balances as going through the set. Reset by SimVorbereiten.
   void SimDirekt(bool ja) { FDirekt = ja; }
+  // Handing on directly, the year's sum of the step's sets (Zustand.Jahr)
+  // is made only when the year is read, before the rain of the year enters
+  // TWZustand.Jahr.Rain; otherwise it is kept step by step and stays as it is.
+  void SimJahrNachfuehren();
 
   void SimVorbereiten(TSimulation& sim) override;
   double SimZeitschrittGrenze(TSimulation& sim) override;

@@ -77,10 +77,10 @@ inline void AddiereStueck(void* d, const void* s) {
   Teile<K>([&]<class V>(V, int o) { Speichere(d, o, Lade<V>(d, o) + Lade<V>(s, o)); });
 }
 template <int K>
-inline void AddiereDreimalStueck(void* d1, void* d2, void* d3, const void* s) {
+inline void AddiereZweimalStueck(void* d1, void* d2, const void* s) {
   Teile<K>([&]<class V>(V, int o) {
     const V b = Lade<V>(s, o);
-    for (void* d : {d1, d2, d3}) Speichere(d, o, Lade<V>(d, o) + b);
+    for (void* d : {d1, d2}) Speichere(d, o, Lade<V>(d, o) + b);
   });
 }
 template <int K>
@@ -100,10 +100,10 @@ template <int... K>
 inline void Addiere(void* d, const void* s) {
   (AddiereStueck<K>(d, s), ...);
 }
-// d1[k] += s[k], d2[k] += s[k], d3[k] += s[k].
+// d1[k] += s[k], d2[k] += s[k].
 template <int... K>
-inline void AddiereDreimal(void* d1, void* d2, void* d3, const void* s) {
-  (AddiereDreimalStueck<K>(d1, d2, d3, s), ...);
+inline void AddiereZweimal(void* d1, void* d2, const void* s) {
+  (AddiereZweimalStueck<K>(d1, d2, s), ...);
 }
 // d[k] += f * s[k].
 template <int... K>
@@ -282,8 +282,8 @@ class alignas(64) TFrachten : public TParameter {
   // balances, event rows, scripts and exports read an accumulator's flows,
   // loads, hours and counts, never its pH, so that work is left undone.
   void AufsummierenIn(TFrachten& dest) const;
-  // The same into three accumulators at once, each field read once.
-  void AufsummierenIn(TFrachten& d1, TFrachten& d2, TFrachten& d3) const;
+  // The same into two accumulators at once, each field read once.
+  void AufsummierenIn(TFrachten& d1, TFrachten& d2) const;
 
   double NH3(double pKs) const;
   double cNH3(double pKs) const { return NH3(pKs) * Kehrwert(Q); }
@@ -525,13 +525,12 @@ inline void TFrachten::AufsummierenIn(TFrachten& d) const {
 #endif
 }
 
-inline void TFrachten::AufsummierenIn(TFrachten& d1, TFrachten& d2, TFrachten& d3) const {
+inline void TFrachten::AufsummierenIn(TFrachten& d1, TFrachten& d2) const {
 #if defined(__SSE2__)
-  paare::AddiereDreimal<T21_ALLE>(&d1, &d2, &d3, this);
+  paare::AddiereZweimal<T21_ALLE>(&d1, &d2, this);
 #else
   AufsummierenIn(d1);
   AufsummierenIn(d2);
-  AufsummierenIn(d3);
 #endif
 }
 

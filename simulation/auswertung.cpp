@@ -232,6 +232,7 @@ int TAuswertung::NeuesJahr() {
       }
       case TArt::Einzugsgebiet: {
         auto& kz = static_cast<TKEZ&>(e);
+        kz.SimJahrNachfuehren();
         TState& eigen = kz.TWZustand;
         if (const TREG* r = Regenschreiber(e)) eigen.Jahr.Rain = r->Zustand.Jahr.Q;
         WriteKEZBilanz(e.Zustand.Jahr, eigen.Jahr, 1, e.Typ(), e.Name(), y, &kz);

@@ -183,15 +183,18 @@ TEST(Wiederholung, RecordFieldsLieWhereThePairedOperationsTakeThem) {
   s.AufsummierenIn(d);
   EXPECT_EQ(d.O2, (s.O2 + 0.3 * s.O2) * 0.7 + s.O2);
   EXPECT_EQ(d.CSB, (s.CSB + 0.3 * s.CSB) * 0.7 + s.CSB);
-  // Into three accumulators at once as into each alone, also when two of
-  // them are the same.
-  TFrachten e1 = d, e2 = s, f1 = d, f2 = s;
-  s.AufsummierenIn(e1, e2, e1);
+  // Into two accumulators at once as into each alone, also when both are
+  // the same.
+  TFrachten e1 = d, e2 = s, f1 = d, f2 = s, g1 = d, h1 = d;
+  s.AufsummierenIn(e1, e2);
+  s.AufsummierenIn(g1, g1);
   s.AufsummierenIn(f1);
   s.AufsummierenIn(f2);
-  s.AufsummierenIn(f1);
+  s.AufsummierenIn(h1);
+  s.AufsummierenIn(h1);
   EXPECT_TRUE(Gleich(e1, f1));
   EXPECT_TRUE(Gleich(e2, f2));
+  EXPECT_TRUE(Gleich(g1, h1));
   d.Clear();
   EXPECT_TRUE(Gleich(d, TFrachten{}));
 }
