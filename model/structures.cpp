@@ -227,11 +227,12 @@ T21_AVX2_KLONE void TBauwerk::SimSpeicherSchritt(TSimulation& sim, bool tankPH, 
   // sets, which nothing else writes. Only the step writes the tank, and a
   // step taken again leaves it as it is, so after a step that left it as
   // it found it the tank is that step's; its flow is compared as a guard.
+  // The inflow's flow comes first: it mostly differs where anything does.
   TWiederholung& w = FWiederholung;
   wiederholbar = wiederholbar && !(ScriptActive && sim.Script);
   if (!(wiederholbar && w.Ruhend && Bits(QDaktiv) == Bits(w.QDaktiv) &&
         Bits(Sediment) == Bits(w.Sediment) && Bits(sp.Q) == Bits(w.Speicher.Q) &&
-        GleicheBits(zu, w.Zu))) {
+        Bits(zu.Q) == Bits(w.Zu.Q) && GleicheBits(zu, w.Zu))) {
     if (wiederholbar) {
       w.Zu = zu;
       w.Speicher = sp;
