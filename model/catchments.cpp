@@ -382,7 +382,8 @@ void TKEZ::ReceiveRain(TSimulation& sim, double regen) {
   const TFrachten& a = TWZustand.Aktuell;
   if (a.Q > 0) {
     a.AddAllTo(Zustand.Aktuell, sim.PHFuehren);
-    if (sim.IsBilanzZeit) a.AufsummierenIn(TWZustand.Jahr);
+    if (sim.IsBilanzZeit)
+      sim.PHFuehren ? a.AufsummierenIn(TWZustand.Jahr) : a.JahrGebietIn(TWZustand.Jahr);
   }
 }
 
@@ -478,9 +479,9 @@ T21_AVX2_KLONE void TKEZ::DirektWeitergeben(TSimulation& sim) {
   if (!sim.IsBilanzZeit) {
     if (FZiel) a.AufsummierenIn(FZiel->Zustand.Aktuell);
   } else if (FZiel) {
-    a.AufsummierenIn(TWZustand.Jahr, FZiel->Zustand.Aktuell);
+    a.JahrGebietIn(TWZustand.Jahr, FZiel->Zustand.Aktuell);
   } else {
-    a.AufsummierenIn(TWZustand.Jahr);
+    a.JahrGebietIn(TWZustand.Jahr);
   }
 }
 

@@ -282,8 +282,18 @@ class alignas(64) TFrachten : public TParameter {
   // balances, event rows, scripts and exports read an accumulator's flows,
   // loads, hours and counts, never its pH, so that work is left undone.
   void AufsummierenIn(TFrachten& dest) const;
-  // The same into two accumulators at once, each field read once.
-  void AufsummierenIn(TFrachten& d1, TFrachten& d2) const;
+  // The year's sums of the long run's every step take only the fields the
+  // year's balances read of them; the others stay as they are (0).
+  // A storage structure's inflow and throttle sums (Zustand.Jahr,
+  // Drossel.Jahr): flow, BOD5, NH4-N, AFS63, COD and alkalinity, count and
+  // hours, extraneous and foul water.
+  void JahrBauwerkIn(TFrachten& dest) const;
+  // A catchment's runoff sum (TWZustand.Jahr): flow, BOD5, NH4-N, AFS63,
+  // Qmax and the losses, rain and effective rain, O2 and rain water,
+  // extraneous and foul water;
+  // with the set downstream (ziel), which takes every field, in one pass.
+  void JahrGebietIn(TFrachten& jahr) const;
+  void JahrGebietIn(TFrachten& jahr, TFrachten& ziel) const;
 
   double NH3(double pKs) const;
   double cNH3(double pKs) const { return NH3(pKs) * Kehrwert(Q); }
@@ -369,6 +379,12 @@ static_assert(kFrachtenFelder == 176 && sizeof(TFrachten) == 192);
 #define T21_ALLE                                                                       \
   paare::Vier(0), paare::Zwei(32), paare::Vier(64), paare::Vier(96), paare::Vier(128), \
       paare::Zwei(160)
+// The fields of the year's sums (see JahrBauwerkIn, JahrGebietIn); the
+// catchment's set downstream takes the others (T21_GEBIET_REST) as well.
+#define T21_JAHR_BAUWERK paare::Vier(0), paare::Zwei(32), paare::Zwei(112), paare::Zwei(160)
+#define T21_JAHR_GEBIET \
+  paare::Vier(0), paare::Zwei(80), paare::Zwei(96), paare::Zwei(144), paare::Zwei(160)
+#define T21_GEBIET_REST paare::Zwei(32), paare::Zwei(64), paare::Zwei(112), paare::Zwei(128)
 #endif
 
 inline void TParameter::Clear() {
@@ -525,12 +541,49 @@ inline void TFrachten::AufsummierenIn(TFrachten& d) const {
 #endif
 }
 
-inline void TFrachten::AufsummierenIn(TFrachten& d1, TFrachten& d2) const {
+inline void TFrachten::JahrBauwerkIn(TFrachten& d) const {
 #if defined(__SSE2__)
-  paare::AddiereZweimal<T21_ALLE>(&d1, &d2, this);
+  paare::Addiere<T21_JAHR_BAUWERK>(&d, this);
 #else
-  AufsummierenIn(d1);
-  AufsummierenIn(d2);
+  d.Q += Q;
+  d.BSB += BSB;
+  d.NH4 += NH4;
+  d.AFS += AFS;
+  d.CSB += CSB;
+  d.ALK += ALK;
+  d.Anzahl += Anzahl;
+  d.Stunden += Stunden;
+  d.QF += QF;
+  d.QS += QS;
+#endif
+}
+
+inline void TFrachten::JahrGebietIn(TFrachten& d) const {
+#if defined(__SSE2__)
+  paare::Addiere<T21_JAHR_GEBIET>(&d, this);
+#else
+  d.Q += Q;
+  d.BSB += BSB;
+  d.NH4 += NH4;
+  d.AFS += AFS;
+  d.Qmax += Qmax;
+  d.QRe += QRe;
+  d.Rain += Rain;
+  d.Neff += Neff;
+  d.O2 += O2;
+  d.QR += QR;
+  d.QF += QF;
+  d.QS += QS;
+#endif
+}
+
+inline void TFrachten::JahrGebietIn(TFrachten& jahr, TFrachten& ziel) const {
+#if defined(__SSE2__)
+  paare::AddiereZweimal<T21_JAHR_GEBIET>(&jahr, &ziel, this);
+  paare::Addiere<T21_GEBIET_REST>(&ziel, this);
+#else
+  JahrGebietIn(jahr);
+  AufsummierenIn(ziel);
 #endif
 }
 
@@ -538,6 +591,9 @@ inline void TFrachten::AufsummierenIn(TFrachten& d1, TFrachten& d2) const {
 #undef T21_BASIS
 #undef T21_ERWEITERT
 #undef T21_ALLE
+#undef T21_JAHR_BAUWERK
+#undef T21_JAHR_GEBIET
+#undef T21_GEBIET_REST
 #endif
 
 // The eight values a result list shows for a set, in row order: BSB5, NH4-N,

@@ -250,7 +250,10 @@ T21_AVX2_KLONE void TBauwerk::SimSpeicherSchritt(TSimulation& sim, bool tankPH, 
   if (FEntlastet) sim.Entlastung = true;
 
   if (!sim.IsBilanzZeit) return;
-  if (V > 0) zu.AufsummierenIn(Zustand.Jahr);
+  // The year's sums of inflow and throttle take the fields the balances
+  // read (all of them where the step keeps everything).
+  const bool alle = sim.PHFuehren;
+  if (V > 0) alle ? zu.AufsummierenIn(Zustand.Jahr) : zu.JahrBauwerkIn(Zustand.Jahr);
   Aufnehmen(bue, BUE.Zustand.Ereignis);
   Aufnehmen(bue, BUE.Zustand.Jahr);
   if (FStundeBUE) Stunden(BUE.Zustand, sim.dt_h);
@@ -258,7 +261,7 @@ T21_AVX2_KLONE void TBauwerk::SimSpeicherSchritt(TSimulation& sim, bool tankPH, 
     // Between events nothing reads the throttle's event loads: the event's
     // start sets them anew from its first step and keeps only the hours.
     if (!wiederholbar || sim.WarRegen || dr.Stunden != 0) dr.AufsummierenIn(Drossel.Ereignis);
-    dr.AufsummierenIn(Drossel.Jahr);
+    alle ? dr.AufsummierenIn(Drossel.Jahr) : dr.JahrBauwerkIn(Drossel.Jahr);
   }
   Aufnehmen(kue, KUE.Zustand.Ereignis);
   Aufnehmen(kue, KUE.Zustand.Jahr);

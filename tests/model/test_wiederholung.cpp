@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -183,18 +184,44 @@ TEST(Wiederholung, RecordFieldsLieWhereThePairedOperationsTakeThem) {
   s.AufsummierenIn(d);
   EXPECT_EQ(d.O2, (s.O2 + 0.3 * s.O2) * 0.7 + s.O2);
   EXPECT_EQ(d.CSB, (s.CSB + 0.3 * s.CSB) * 0.7 + s.CSB);
-  // Into two accumulators at once as into each alone, also when both are
-  // the same.
-  TFrachten e1 = d, e2 = s, f1 = d, f2 = s, g1 = d, h1 = d;
-  s.AufsummierenIn(e1, e2);
-  s.AufsummierenIn(g1, g1);
-  s.AufsummierenIn(f1);
-  s.AufsummierenIn(f2);
-  s.AufsummierenIn(h1);
-  s.AufsummierenIn(h1);
-  EXPECT_TRUE(Gleich(e1, f1));
-  EXPECT_TRUE(Gleich(e2, f2));
-  EXPECT_TRUE(Gleich(g1, h1));
+  // The year's sums take exactly the fields named for them, each as
+  // AufsummierenIn adds it, and leave the others; the catchment's set
+  // downstream takes every field in the same pass.
+  struct TJahresfelder {
+    const char* Name;
+    std::function<void(TFrachten&, TFrachten&)> Summieren;
+    std::vector<double TFrachten::*> Felder;
+    bool MitZiel;
+  };
+  const TJahresfelder faelle[] = {
+      {"Bauwerk",
+       [&](TFrachten& j, TFrachten&) { s.JahrBauwerkIn(j); },
+       {&TFrachten::Q, &TFrachten::BSB, &TFrachten::NH4, &TFrachten::AFS, &TFrachten::CSB,
+        &TFrachten::ALK, &TFrachten::Anzahl, &TFrachten::Stunden, &TFrachten::QF, &TFrachten::QS},
+       false},
+      {"Gebiet",
+       [&](TFrachten& j, TFrachten&) { s.JahrGebietIn(j); },
+       {&TFrachten::Q, &TFrachten::BSB, &TFrachten::NH4, &TFrachten::AFS, &TFrachten::Qmax,
+        &TFrachten::QRe, &TFrachten::Rain, &TFrachten::Neff, &TFrachten::O2, &TFrachten::QR,
+        &TFrachten::QF, &TFrachten::QS},
+       false},
+      {"Gebiet mit Ziel",
+       [&](TFrachten& j, TFrachten& z) { s.JahrGebietIn(j, z); },
+       {&TFrachten::Q, &TFrachten::BSB, &TFrachten::NH4, &TFrachten::AFS, &TFrachten::Qmax,
+        &TFrachten::QRe, &TFrachten::Rain, &TFrachten::Neff, &TFrachten::O2, &TFrachten::QR,
+        &TFrachten::QF, &TFrachten::QS},
+       true},
+  };
+  for (const TJahresfelder& f : faelle) {
+    SCOPED_TRACE(f.Name);
+    TFrachten jahr = d, ziel = d, alle = d;
+    f.Summieren(jahr, ziel);
+    s.AufsummierenIn(alle);
+    TFrachten erwartet = d;
+    for (double TFrachten::*feld : f.Felder) erwartet.*feld = alle.*feld;
+    EXPECT_TRUE(Gleich(jahr, erwartet));
+    EXPECT_TRUE(Gleich(ziel, f.MitZiel ? alle : d));
+  }
   d.Clear();
   EXPECT_TRUE(Gleich(d, TFrachten{}));
 }
