@@ -487,9 +487,10 @@ T21_AVX2_KLONE void TKEZ::DirektWeitergeben(TSimulation& sim) {
 
 void TKEZ::SimJahrNachfuehren() {
   if (!FDirekt) return;
-  // TWZustand.Jahr took every runoff of the year, and in addition the
-  // losses (QRe) of the effective rain; the step's sets took the runoff
-  // alone, whose QRe is 0. Added to a cleared sum each field keeps its bits.
+  // TWZustand.Jahr took every runoff of the year (the fields the balances
+  // read), and in addition the losses (QRe) of the effective rain; the
+  // step's sets took the runoff alone, whose QRe is 0. Added to a cleared
+  // sum each field keeps its bits.
   TFrachten& j = Zustand.Jahr;
   j.Clear();
   TWZustand.Jahr.AufsummierenIn(j);
