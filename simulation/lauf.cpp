@@ -334,14 +334,14 @@ void TSimulationsLauf::PlanAufbauen() {
         if (z < n) nachLetztem[z] = std::max(nachLetztem[z], k + 1);
   }
   FPlan.clear();
-  FEnde.clear();
+  std::vector<TPlanSchritt<Ende>> ende;
   FGebieteBeimEreignisstart.clear();
   for (size_t k = 0; k < n; ++k) {
     TElement* e = reihe[k];
     const bool frueh = nachLetztem[k] <= k;
     if (FArt[k] == Wurzel) {
       FPlan.push_back({e, PlanWurzel});
-      FEnde.push_back({e, EndeVirtuell});
+      ende.push_back({e, EndeVirtuell});
       continue;
     }
     switch (FSchritt[k]) {
@@ -353,26 +353,26 @@ void TSimulationsLauf::PlanAufbauen() {
         if (frueh)
           FGebieteBeimEreignisstart.push_back(static_cast<TKEZ*>(e));
         else
-          FEnde.push_back({e, EndeGebiet});
+          ende.push_back({e, EndeGebiet});
         break;
       case Speicherbauwerk: {
         const bool imTeil = FParallel && FParallel->ImTeil[k];
         FPlan.push_back({e, frueh && !imTeil ? PlanSpeicherFrueh : PlanSpeicher});
-        if (!frueh && !imTeil) FEnde.push_back({e, EndeElement});
+        if (!frueh && !imTeil) ende.push_back({e, EndeElement});
         break;
       }
       case Einleitung:
         FPlan.push_back({e, PlanEinleitung});
-        FEnde.push_back({e, EndeEinleitung});
+        ende.push_back({e, EndeEinleitung});
         break;
       case Virtuell:
         FPlan.push_back({e, PlanVirtuell});
-        FEnde.push_back({e, EndeVirtuell});
+        ende.push_back({e, EndeVirtuell});
         break;
     }
   }
   FPlanLaeufe.Bilden(FPlan);
-  FEndeLaeufe.Bilden(FEnde);
+  FEndeLaeufe.Bilden(ende);
 }
 
 void TSimulationsLauf::ParallelAufbauen() {

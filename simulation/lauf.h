@@ -259,8 +259,8 @@ class TSimulationsLauf {
   // whatever reads the elements between two steps finds them as on one
   // thread.
   void EndenNachholen();
-  // The plan of each element's step (FPlan) and the pass that ends the step
-  // (FEnde).
+  // The plan of each element's step (FPlan, FPlanLaeufe) and the pass that
+  // ends the step (FEndeLaeufe).
   void PlanAufbauen();
 
   enum Art : unsigned char { Sonstiges, Einzugsgebiet, Wurzel, Verbinder };
@@ -321,7 +321,6 @@ class TSimulationsLauf {
   std::vector<Art> FArt;          // kind of each element of Reihenfolge
   std::vector<Schritt> FSchritt;  // how each element of Reihenfolge steps
   std::vector<TPlanSchritt<Plan>> FPlan;
-  std::vector<TPlanSchritt<Ende>> FEnde;
   TLaeufe<Plan> FPlanLaeufe;
   TLaeufe<Ende> FEndeLaeufe;
   // The catchments that ended their step's sets in the step: what is left
