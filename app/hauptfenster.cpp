@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,6 +31,7 @@
 
 #include "app/basis/dialoge.h"
 #include "app/basis/hilfe.h"
+#include "app/basis/rad.h"
 #include "app/basis/zahlenformat.h"
 #include "app/editor/editor.h"
 #include "app/editor/editordialoge.h"
@@ -121,6 +123,7 @@ TMainFrm::TMainFrm(TDialoge& dialoge, QString programmordner, QWidget* parent)
     QDir().mkpath(FDatenordner);
   }
   setWindowTitle(QString::fromUtf8(kTitel));
+  RadNurMitFokus();
 
   // The drawing beside the side panel with element list, result bar and
   // overview.
@@ -170,9 +173,18 @@ TMainFrm::TMainFrm(TDialoge& dialoge, QString programmordner, QWidget* parent)
   MenuesAnlegen();
   WerkzeugleisteAnlegen();
 
+  // Choosing an element selects it in the drawing too; a double click on
+  // the name opens its editor. The name is not typed in: the list offers
+  // the project's elements only.
+  FElementBox->setEditable(true);
+  FElementBox->setInsertPolicy(QComboBox::NoInsert);
+  FElementBox->lineEdit()->setReadOnly(true);
+  FElementBox->lineEdit()->installEventFilter(this);
   connect(FElementBox, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (FFuelleListe || i < 0) return;
-    KnotenClick(FElementBox->itemData(i).toULongLong());
+    const uint64_t id = FElementBox->itemData(i).toULongLong();
+    FEditor->ElementGewaehlt(id);
+    KnotenClick(id);
   });
   connect(FErgebnis, &TErgebnisleiste::ReiterGewechselt, this, &TMainFrm::ShowResults);
   FElementBox->installEventFilter(this);
@@ -262,9 +274,12 @@ void TMainFrm::MenuesAnlegen() {
           });
   QMenu* exp = datei->addMenu(QStringLiteral("&Export"));
   exp->menuAction()->setObjectName(QStringLiteral("Datei_Export"));
-  connect(Neu(exp, "Datei_Export_CSVClick", "&CSV-File in Zwischenablage", K(Qt::CTRL | Qt::Key_C)),
+  // Ctrl+C copies and Ctrl+E edits ("&Bearbeiten"); the two exports take
+  // the same letters with Shift, so that no key is bound twice.
+  connect(Neu(exp, "Datei_Export_CSVClick", "&CSV-File in Zwischenablage",
+              K(Qt::CTRL | Qt::SHIFT | Qt::Key_C)),
           &QAction::triggered, this, [this] { ExportCSV(); });
-  connect(Neu(exp, "Datei_Export_EXCELClick", "&EXCEL-Mappe", K(Qt::CTRL | Qt::Key_E)),
+  connect(Neu(exp, "Datei_Export_EXCELClick", "&EXCEL-Mappe", K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)),
           &QAction::triggered, this, [this] { ExportExcel(); });
   auto zwischenablage = [this] {
     QString fehler;
@@ -347,8 +362,7 @@ void TMainFrm::MenuesAnlegen() {
   Befehl("Bearbeiten_SuchenClick", &TEditor::Suchen);
   connect(Aktion("Bearbeiten_GrafikClick"), &QAction::triggered, this,
           [this] { FEditor->Grafikeinstellungen(); });
-  // Ctrl+C and Ctrl+E belong to two items each: the drawing takes them for
-  // copying and editing (the editor), everywhere else they export.
+  // The drawing handles Ctrl+E itself (the editor of its current shape).
   connect(FEditor, &TEditor::Editieren, Aktion("Bearbeiten_EditierenClick"), &QAction::trigger);
   Neu(bearb, "Bearbeiten_WeitereClick", "weitere Optionen in den lokalen Menus", {}, false);
 
@@ -687,6 +701,11 @@ bool TMainFrm::eventFilter(QObject* o, QEvent* e) {
   if (o == FElementBox && e->type() == QEvent::KeyPress &&
       FEditor->Taste(static_cast<QKeyEvent*>(e)))
     return true;
+  if (o == FElementBox->lineEdit() && e->type() == QEvent::MouseButtonDblClick &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+    if (TDokument* d = Aktuell()) ElementDialogOeffnen(d->Auswahl().Aktuell);
+    return true;
+  }
   if (o == FUebersicht && Navigator(e)) return true;
   return QMainWindow::eventFilter(o, e);
 }
@@ -742,7 +761,7 @@ void TMainFrm::ElementDialogOeffnen(uint64_t id) {
   auto f = ErzeugeElementDialog(*d, id, FDialoge, this);
   if (!f) return;
   f->KnopfVorne(new TAnzeigeSchalter(FErgebnis, f.get()));
-  f->exec();
+  FDialoge.Ausfuehren(*f);
 }
 
 void TMainFrm::UebersichtAktualisieren() {
@@ -845,6 +864,8 @@ void TMainFrm::Aufnehmen(std::unique_ptr<TDokument> d) {
       if (&Modell(i) == p) Umschalten(i);
   });
   FModelleMenue->addAction(o.Eintrag);
+  // A project read from an older folder is changed from the start.
+  o.Aenderungen = p->Modified() ? 1 : 0;
   FModelle.push_back(std::move(o));
   FAktuell = ModellAnzahl() - 1;
   Anzeigen();
@@ -857,11 +878,14 @@ void TMainFrm::Datei_NeuClick() {
   auto name = [&] { return QDir(FProgrammordner).filePath(QStringLiteral("Unbenannt%1").arg(n)); };
   while (IndexVon(name()) >= 0) ++n;
   std::unique_ptr<TDokument> d;
-  if (FProgrammReferenz) {
-    // A new project with the program folder's hydrographs: made as a
-    // project file of its own and opened, so that it starts unchanged.
+  {
+    // A new project opens the editor of each new element and snaps new
+    // shapes to the grid, and takes the program folder's hydrographs: made
+    // as a project file of its own and opened, so that it starts unchanged.
     TM3Model m;
-    m.Referenz = *FProgrammReferenz;
+    m.AutoOeffnen = true;
+    m.AmRasterAusrichten = true;
+    if (FProgrammReferenz) m.Referenz = *FProgrammReferenz;
     QTemporaryDir tmp;
     const std::string zwischen = S(QDir(tmp.path()).filePath(QStringLiteral("Neu")));
     std::string fehler;
@@ -909,6 +933,8 @@ void TMainFrm::Anzeigen() {
 }
 
 void TMainFrm::Geaendert(TDokument* d) {
+  for (TOffen& o : FModelle)
+    if (o.Dok.get() == d) o.Aenderungen = d->Modified() ? o.Aenderungen + 1 : 0;
   if (d != Aktuell()) {
     Befehle();
     return;
@@ -1035,7 +1061,7 @@ void TMainFrm::Statusleiste() {
                              QStringLiteral("%1 / %2")
                                  .arg(static_cast<int>(m.Auswahl.Ids().size()))
                                  .arg(std::max(0, m.Count() - 1)),
-                             QString::number(m.Modified)};
+                             QString::number(FModelle[static_cast<size_t>(FAktuell)].Aenderungen)};
   for (size_t i = 0; i < FStatusFelder.size() && i < static_cast<size_t>(werte.size()); ++i)
     FStatusFelder[i]->setText(werte[static_cast<int>(i)]);
 }
@@ -1165,6 +1191,8 @@ bool TMainFrm::SpeichernAls(const QString& basis) {
   if (!ok) {
     FDialoge.Meldung(this,
                      QStringLiteral("Das Projekt konnte nicht gespeichert werden.\r") + Q(fehler));
+  } else {
+    FModelle[static_cast<size_t>(FAktuell)].Aenderungen = 0;
   }
   Beschriftung();
   Statusleiste();

@@ -112,7 +112,7 @@ class TMainFrm : public QMainWindow {
   // The frame "Ausschnitt" follows the visible part of the drawing.
   void UebersichtAktualisieren();
   // The value fields of the status bar: mouse, element, X1, Y1, X2, Y2,
-  // zoom, count, changes.
+  // zoom, count, changes ("Änd.").
   QString Statusfeld(int i) const;
   // Refreshes the result bar for the current element.
   void ShowResults();
@@ -140,6 +140,9 @@ class TMainFrm : public QMainWindow {
     std::optional<TAnsichtEinstellungen> Ansicht;
     // The events and start states of its last finished long run.
     std::shared_ptr<const TLangzeitlauf> Lauf;
+    // "Änd.": the commits (undo and redo included) since it was opened or
+    // saved; 0 whenever the project is as saved.
+    int Aenderungen = 0;
   };
 
   void MenuesAnlegen();

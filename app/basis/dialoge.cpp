@@ -7,9 +7,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace t21 {
@@ -19,6 +19,10 @@ QString Titel() {
   return QStringLiteral("QTZ Tamkor21");
 }
 }  // namespace
+
+int TDialoge::Ausfuehren(QDialog& fenster) {
+  return fenster.exec();
+}
 
 void TQtDialoge::Meldung(QWidget* eltern, const QString& text) {
   Beep();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -44,6 +45,8 @@ class TDialoge {
   virtual bool DruckDialog(QWidget* eltern, QPrinter& drucker, int von, int bis) = 0;
   // The printer set-up (paper, orientation); false when cancelled.
   virtual bool DruckerEinrichten(QWidget* eltern, QPrinter& drucker) = 0;
+  // A window of the program shown modally (an element dialog); its result.
+  virtual int Ausfuehren(QDialog& fenster);
 };
 
 // The dialogs of Qt.

@@ -350,8 +350,7 @@ bool TEditor::eventFilter(QObject* o, QEvent* e) {
       return true;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
-      // In the drawing Ctrl+C copies and Ctrl+E edits; the same keys of
-      // the export items act elsewhere.
+      // In the drawing Ctrl+C copies and Ctrl+E edits, as in the menu.
       auto* k = static_cast<QKeyEvent*>(e);
       const bool strg = (k->modifiers() & Qt::ControlModifier) &&
                         !(k->modifiers() & (Qt::ShiftModifier | Qt::AltModifier));
@@ -613,6 +612,23 @@ void TEditor::Doppelklick() {
 }
 
 // ------------------------------------------------------------------- keys
+
+void TEditor::ElementGewaehlt(uint64_t id) {
+  if (!FDok) return;
+  ZugBeenden();
+  PolylinieBeenden();
+  AllesAbwaehlen();
+  const TCadShape* s = Shape(id);
+  FAktuell = 0;
+  if (s && !s->IsRoot()) {
+    Waehle(id);
+    FAktuell = id;
+    TAnsicht a = Ans();
+    if (MakeVisible(*s, a)) FAnsicht->View().SetOrg(a.OrgX, a.OrgY);
+  }
+  Neuzeichnen();
+  emit AuswahlGeaendert();
+}
 
 bool TEditor::Taste(QKeyEvent* e) {
   if (!FDok) return false;

@@ -105,6 +105,10 @@ class TEditor : public QObject {
 
   // Keys of the element list: true when consumed.
   bool Taste(QKeyEvent* e);
+  // The element list chose this shape: everything else is deselected, the
+  // shape (unless it is the root) is selected, becomes the current shape
+  // and is scrolled into view.
+  void ElementGewaehlt(uint64_t id);
 
   // The context menus (filled and enabled before they are shown).
   QMenu* ObjektMenue() const { return FObjekt; }

@@ -1,5 +1,6 @@
 #include "app/formulare/elementdialog.h"
 
+#include "app/basis/dialoge.h"
 #include "app/basis/hilfe.h"
 #include "app/formulare/formen.h"
 #include "document/dokument.h"
@@ -40,7 +41,7 @@ std::unique_ptr<TMusterForm> ErzeugeElementDialog(TDokument& dok, uint64_t id, T
 bool OeffneElementDialog(TDokument& dok, uint64_t id, TDialoge& dialoge, QWidget* eltern) {
   auto f = ErzeugeElementDialog(dok, id, dialoge, eltern);
   if (!f) return false;
-  return f->exec() == QDialog::Accepted;
+  return dialoge.Ausfuehren(*f) == QDialog::Accepted;
 }
 
 }  // namespace t21

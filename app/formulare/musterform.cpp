@@ -29,6 +29,7 @@
 #include <cmath>
 
 #include "app/basis/dialoge.h"
+#include "app/basis/rad.h"
 #include "app/formulare/zahlfeld.h"
 #include "document/dokument.h"
 #include "model/elements.h"
@@ -103,6 +104,7 @@ void ZeigeDaten(QTreeWidget* liste, const TParameterArray& a, double o2sat) {
 TMusterForm::TMusterForm(TDokument& dok, uint64_t id, TDialoge& dialoge, QWidget* eltern)
     : QDialog(eltern), FDok(dok), FId(id), FDialoge(dialoge), FDM(t21::Arbeitstabellen()) {
   setObjectName(QStringLiteral("TMusterForm"));
+  RadNurMitFokus();
   FDM->Meldung = [this](const std::string& t) {
     FDialoge.Beep();
     FDialoge.Meldung(this, U(t));

@@ -13,17 +13,22 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 
-#include "app/hauptfenster.h"
 #include "app/basis/hilfe.h"
+#include "app/editor/editor.h"
+#include "app/ergebnisleiste.h"
+#include "app/hauptfenster.h"
 #include "cad/geometrie.h"
 #include "document/dokument.h"
-#include "qtsupport/falsche_dialoge.h"
 #include "model/network.h"
 #include "painting/zeichenansicht.h"
+#include "qtsupport/falsche_dialoge.h"
 #include "storage/projekttabellen.h"
 
 using t21::TDialoge;
@@ -55,6 +60,43 @@ struct TEintrag {
   QString Menue, Text, Taste;
   bool Aktiv;
 };
+
+// Where the key of an action acts: the window of each widget it is on; an
+// item of a menu acts where the menu's own item does, and the items of a
+// menu shown on its own (a context menu) only while that menu is open.
+void Orte(const QAction* a, QSet<const QObject*>& orte, int tiefe = 0) {
+  for (const QObject* o : a->associatedObjects()) {
+    const auto* m = qobject_cast<const QMenu*>(o);
+    if (m && m->menuAction() && !m->menuAction()->associatedObjects().isEmpty() && tiefe < 8)
+      Orte(m->menuAction(), orte, tiefe + 1);
+    else if (m || a->shortcutContext() == Qt::WidgetShortcut)
+      orte << o;
+    else if (const auto* w = qobject_cast<const QWidget*>(o))
+      orte << w->window();
+  }
+}
+
+// Every key bound more than once where it acts, among the actions and
+// shortcuts of a window, enabled or not: "Ctrl+E: &Editieren..., &EXCEL-Mappe".
+QStringList DoppelteTasten(const QWidget& fenster) {
+  QMap<QPair<const QObject*, QString>, QStringList> belegt;
+  for (const QAction* a : fenster.findChildren<QAction*>()) {
+    QSet<const QObject*> orte;
+    Orte(a, orte);
+    for (const QKeySequence& k : a->shortcuts())
+      for (const QObject* o : orte) belegt[{o, k.toString()}] << a->text();
+  }
+  for (const QShortcut* s : fenster.findChildren<QShortcut*>()) {
+    const QObject* ort = s->context() == Qt::WidgetShortcut
+                             ? s->parent()
+                             : static_cast<const QWidget*>(s->parent())->window();
+    for (const QKeySequence& k : s->keys()) belegt[{ort, k.toString()}] << s->objectName();
+  }
+  QStringList doppelt;
+  for (auto i = belegt.cbegin(); i != belegt.cend(); ++i)
+    if (i.value().size() > 1) doppelt << i.key().second + ": " + i.value().join(", ");
+  return doppelt;
+}
 
 }  // namespace
 
@@ -96,8 +138,8 @@ class TestHauptfenster : public QObject {
         {"&Datei", "&Drucken...", "Ctrl+P", true},
         {"&Datei", "&Export", "", true},
         {"&Datei", "&Beenden", "F4", true},
-        {"&Export", "&CSV-File in Zwischenablage", "Ctrl+C", true},
-        {"&Export", "&EXCEL-Mappe", "Ctrl+E", true},
+        {"&Export", "&CSV-File in Zwischenablage", "Ctrl+Shift+C", true},
+        {"&Export", "&EXCEL-Mappe", "Ctrl+Shift+E", true},
         {"&Export", "&Metadatei in Zwischenablage", "Ctrl+M", true},
         {"&Export", "&Bitmap in Zwischenablage", "Ctrl+B", true},
         {"&Export", "In &Datei...", "Ctrl+D", true},
@@ -199,14 +241,14 @@ class TestHauptfenster : public QObject {
       QVERIFY2(ist[i].Taste == soll[i].Taste, qPrintable(wo + ": " + ist[i].Taste));
       QVERIFY2(ist[i].Aktiv == soll[i].Aktiv, qPrintable(wo));
     }
-    // The check items of the view start on; the two of "&Bearbeiten" show
-    // the settings of the current project (off for a new one).
-    for (const char* n : {"Bearbeiten_EditorAutomatischClick", "Bearbeiten_AmRasterClick"}) {
-      QVERIFY2(f->Aktion(n)->isCheckable() && !f->Aktion(n)->isChecked(), n);
-    }
-    for (const char* n : {"Ansicht_AbflussClick", "Ansicht_KUEClick", "Ansicht_BUEClick",
-                          "Ansicht_GEWClick", "Ansicht_REGClick", "Ansicht_RasterClick",
-                          "Werkzeugleiste_HydroClick", "Werkzeugleiste_GrafikClick"}) {
+    // Every check item starts on; the two of "&Bearbeiten" show the
+    // settings of the current project, which a new one has on.
+    QVERIFY(f->Aktuell()->Model().AutoOeffnen && f->Aktuell()->Model().AmRasterAusrichten);
+    QVERIFY(!f->Aktuell()->Modified());
+    for (const char* n :
+         {"Bearbeiten_EditorAutomatischClick", "Bearbeiten_AmRasterClick", "Ansicht_AbflussClick",
+          "Ansicht_KUEClick", "Ansicht_BUEClick", "Ansicht_GEWClick", "Ansicht_REGClick",
+          "Ansicht_RasterClick", "Werkzeugleiste_HydroClick", "Werkzeugleiste_GrafikClick"}) {
       QVERIFY2(f->Aktion(n)->isCheckable() && f->Aktion(n)->isChecked(), n);
     }
   }
@@ -615,9 +657,9 @@ class TestHauptfenster : public QObject {
     QVERIFY(f->Oeffne(Beispiel()));
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-    // Outside the drawing Ctrl+C is the CSV export (in it, "&Kopieren").
+    // Ctrl+Shift+C is the CSV export (Ctrl+C is "&Kopieren").
     QApplication::clipboard()->clear();
-    QTest::keyClick(f.get(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(f.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QString csv = QApplication::clipboard()->text();
     QVERIFY(csv.contains(QStringLiteral("RÜB Mitte")));
     QVERIFY(csv.contains(QStringLiteral("\t")));
@@ -656,6 +698,121 @@ class TestHauptfenster : public QObject {
     QCOMPARE(f->Aktuell()->Model().AutoOeffnen, !vorher);
     QVERIFY(f->Aktuell()->Modified());
     QVERIFY(!wieder->isEnabled());
+  }
+
+  void KeineTasteDoppelt() {
+    TFalscheDialoge d;
+    auto f = Fenster(d);
+    QVERIFY(f->Oeffne(Beispiel()));
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    QCOMPARE(DoppelteTasten(*f), QStringList());
+    // The check finds a key bound twice in the window, and only there: a
+    // context menu is a place of its own.
+    auto* probe = new QAction(QStringLiteral("Probe"), f.get());
+    probe->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    f->Editor()->ObjektMenue()->addAction(probe);
+    QCOMPARE(DoppelteTasten(*f), QStringList());
+    f->menuBar()->actions().at(0)->menu()->addAction(probe);
+    QCOMPARE(DoppelteTasten(*f), QStringList({"Ctrl+E: &Editieren..., Probe"}));
+    f->menuBar()->actions().at(0)->menu()->removeAction(probe);
+    f->Editor()->ObjektMenue()->removeAction(probe);
+    // Ctrl+E in the element list opens the editor of the current element;
+    // Ctrl+C copies the selection.
+    f->ElementBox()->setFocus();
+    f->ElementBox()->setCurrentIndex(f->ElementBox()->findText(QStringLiteral("RÜB Mitte")));
+    QTest::keyClick(f->ElementBox(), Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(d.Fenstertitel, QStringList({"Regenüberlaufbecken"}));
+    QVERIFY(!f->Editor()->Clipboard());
+    QTest::keyClick(f->ElementBox(), Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(f->Editor()->Clipboard());
+  }
+
+  void ElementlisteWaehltInDerZeichnung() {
+    TFalscheDialoge d;
+    auto f = Fenster(d);
+    QVERIFY(f->Oeffne(Beispiel()));
+    f->resize(1200, 800);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    QCoreApplication::processEvents();  // the zoom to the whole drawing
+    const t21::TM3Model& m = f->Aktuell()->Model();
+    auto* ansicht = f->Zeichnung();
+    // A shape picked in the drawing first; then the list chooses another
+    // one far outside the view.
+    const t21::TCadShape* rueb = m.GetNode("RÜB Mitte");
+    const t21::TCadShape* alt = m.GetNode("Altstadt");
+    const t21::TAnsicht& a = ansicht->View().Ansicht();
+    QTest::mouseClick(ansicht, Qt::LeftButton, {},
+                      QPoint(a.ViewX(rueb->HMiddle()), a.ViewY(rueb->VMiddle())));
+    QCOMPARE(f->Editor()->AktuellerShape(), rueb->Id);
+    ansicht->View().SetOrgZoom(alt->X1 + 5000, alt->Y1 + 5000, 1);
+    f->ElementBox()->setCurrentIndex(f->ElementBox()->findText(QStringLiteral("Altstadt")));
+    QCOMPARE(m.Selection().size(), size_t(1));
+    QVERIFY(m.IsSelected(alt));
+    QCOMPARE(f->Editor()->AktuellerShape(), alt->Id);
+    QCOMPARE(f->Aktuell()->Auswahl().Aktuell, alt->Id);
+    const t21::TPixelRect sicht{0, 0, a.Width, a.Height};
+    QVERIFY(t21::IsInside(*alt, a, sicht) || t21::IsCrossing(*alt, a, sicht));
+    QCOMPARE(f->Statusfeld(7), QStringLiteral("1 / %1").arg(m.Count() - 1));
+    // The result bar shows the catchment.
+    QVERIFY(!f->Ergebnisleiste()->Liste(t21::TErgebnisListe::KEZ)->isHidden());
+    QVERIFY(f->Ergebnisleiste()->Liste(t21::TErgebnisListe::RUEB)->isHidden());
+    QVERIFY(!f->Aktuell()->Modified());  // choosing is no edit
+    // "&Editieren..." opens the chosen element, and so does a double click
+    // on its name.
+    f->Aktion("Bearbeiten_EditierenClick")->trigger();
+    QTest::mouseDClick(f->ElementBox()->lineEdit(), Qt::LeftButton);
+    QCOMPARE(d.Fenstertitel, QStringList({"Mischwassernetz", "Mischwassernetz"}));
+    // The root: nothing selected, its project dialog.
+    f->ElementBox()->setCurrentIndex(
+        f->ElementBox()->findText(QString::fromUtf8(t21::kWurzelName)));
+    QVERIFY(m.Selection().empty());
+    f->Aktion("Bearbeiten_EditierenClick")->trigger();
+    QCOMPARE(d.Fenstertitel.last(), QString::fromUtf8(t21::kWurzelName));
+  }
+
+  void AenderungszaehlerZaehltJedenCommit() {
+    TFalscheDialoge d;
+    auto f = Fenster(d);
+    QVERIFY(f->Oeffne(Beispiel()));
+    auto aend = [&] { return f->Statusfeld(8).toInt(); };
+    QCOMPARE(f->Statusfeld(8), QStringLiteral("0"));
+    // Choosing, a cancelled dialog: no change.
+    f->ElementBox()->setCurrentIndex(f->ElementBox()->findText(QStringLiteral("Altstadt")));
+    f->Aktion("Bearbeiten_EditierenClick")->trigger();
+    QCOMPARE(aend(), 0);
+    // A confirmed dialog: one.
+    d.Fenster = [](QDialog& dlg) {
+      dlg.accept();
+      return dlg.result();
+    };
+    f->Aktion("Bearbeiten_EditierenClick")->trigger();
+    QCOMPARE(d.Fenstertitel.size(), 2);
+    QCOMPARE(aend(), 1);
+    QVERIFY(f->isWindowModified());
+    // A move of the selection by a key of the element list, a check item.
+    QTest::keyClick(f->ElementBox(), Qt::Key_Left);
+    QCOMPARE(aend(), 2);
+    f->Aktion("Bearbeiten_AmRasterClick")->trigger();
+    QCOMPARE(aend(), 3);
+    // Undo and redo are changes too; back at the saved state it reads 0,
+    // as the caption shows no change.
+    f->Aktion("Bearbeiten_RueckgaengigClick")->trigger();
+    QCOMPARE(aend(), 4);
+    f->Aktion("Bearbeiten_WiederholenClick")->trigger();
+    QCOMPARE(aend(), 5);
+    for (int i = 0; i < 3; ++i) f->Aktion("Bearbeiten_RueckgaengigClick")->trigger();
+    QCOMPARE(aend(), 0);
+    QVERIFY(!f->isWindowModified());
+    f->Aktion("Bearbeiten_WiederholenClick")->trigger();
+    QCOMPARE(aend(), 1);
+    // Saving sets it back.
+    QTemporaryDir tmp;
+    d.Dateien = {tmp.filePath("Kopie.T21")};
+    QVERIFY(f->Datei_SpeichernUnterClick());
+    QCOMPARE(aend(), 0);
+    QVERIFY(!f->isWindowModified());
   }
 };
 

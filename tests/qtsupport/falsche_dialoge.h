@@ -2,9 +2,11 @@
 // answer of its queue and every text shown is recorded.
 #pragma once
 
+#include <QDialog>
 #include <QPrinter>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "app/basis/dialoge.h"
 
@@ -64,6 +66,14 @@ class TFalscheDialoge : public t21::TDialoge {
   }
   int Einrichtungen = 0;
   bool DruckerEinrichten(QWidget*, QPrinter&) override { return ++Einrichtungen, true; }
+  // A window shown modally: its title is recorded and Fenster runs it
+  // (unset: it is not shown and counts as cancelled).
+  QStringList Fenstertitel;
+  std::function<int(QDialog&)> Fenster;
+  int Ausfuehren(QDialog& d) override {
+    Fenstertitel << d.windowTitle();
+    return Fenster ? Fenster(d) : int(QDialog::Rejected);
+  }
 
  private:
   QString Naechste() {
