@@ -701,6 +701,12 @@ bool TMainFrm::eventFilter(QObject* o, QEvent* e) {
   if (o == FElementBox && e->type() == QEvent::KeyPress &&
       FEditor->Taste(static_cast<QKeyEvent*>(e)))
     return true;
+  // The name field does not take the window's keys (Ctrl+C copies the
+  // selection, not the name).
+  if (o == FElementBox && e->type() == QEvent::ShortcutOverride) {
+    e->ignore();
+    return true;
+  }
   if (o == FElementBox->lineEdit() && e->type() == QEvent::MouseButtonDblClick &&
       static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
     if (TDokument* d = Aktuell()) ElementDialogOeffnen(d->Auswahl().Aktuell);

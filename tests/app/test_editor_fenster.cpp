@@ -37,6 +37,9 @@ class TestEditorFenster : public QObject {
       f.Zeichnung()->View().SetOrgZoom(0, 0, 1);
       f.Zeichnung()->View().SetShowGrid(false);
       f.Editor()->MenueZeigen = [](QMenu&, QPoint) {};
+      // A new shape opens its editor (the project's "Editor automatisch
+      // öffnen"): answered at once.
+      f.Editor()->DialogAusfuehren = [](QDialog&) { return int(QDialog::Rejected); };
     }
     const TM3Model& M() const { return f.Aktuell()->Model(); }
     const TCadShape* S(const char* n) const { return M().GetNode(std::string_view(n)); }
@@ -63,6 +66,8 @@ class TestEditorFenster : public QObject {
     w.d.Dateien = {"A"};
     QTest::mouseClick(w.f.Zeichnung(), Qt::LeftButton, {}, {200, 200});
     QVERIFY(w.S("A"));
+    // A new project opens the dialog of a new element.
+    QCOMPARE(w.d.Fenstertitel, QStringList({"Mischwassernetz"}));
     QVERIFY(w.f.Aktion("Knopf_Einzelauswahl")->isChecked());
     QCOMPARE(w.f.Aktion("Bearbeiten_RueckgaengigClick")->text(),
              QStringLiteral("&Rückgängig: Neues Element A"));

@@ -706,7 +706,8 @@ class TestHauptfenster : public QObject {
     QVERIFY(f->Oeffne(Beispiel()));
     f->show();
     QVERIFY(QTest::qWaitForWindowActive(f.get()));
-    QCOMPARE(DoppelteTasten(*f), QStringList());
+    const QStringList doppelt = DoppelteTasten(*f);
+    QVERIFY2(doppelt.isEmpty(), qPrintable(doppelt.join(QStringLiteral("; "))));
     // The check finds a key bound twice in the window, and only there: a
     // context menu is a place of its own.
     auto* probe = new QAction(QStringLiteral("Probe"), f.get());
