@@ -270,7 +270,18 @@ void TMainFrm::MenuesAnlegen() {
           &QAction::triggered, this, [this] { Datei_SpeichernUnterClick(); });
   connect(Neu(datei, "Datei_DruckenClick", "&Drucken...", K(Qt::CTRL | Qt::Key_P)),
           &QAction::triggered, this, [this] {
-            if (TDokument* d = Aktuell()) TDualListDlg(*d, FDialoge, this).exec();
+            TDokument* d = Aktuell();
+            if (!d) return;
+            // The designer: the address record and the name last given.
+            TDualListDlg dlg(*d, FDialoge, this);
+            TVerfasser v;
+            const QStringList f = QString::fromStdString(TitelblockWert()).split(QLatin1Char('#'));
+            v.Name = FVerfasserName.empty() ? f.value(0).toStdString() : FVerfasserName;
+            std::string* felder[] = {&v.Strasse, &v.PLZ, &v.Ort, &v.Telefon, &v.Fax, &v.EMail};
+            for (int i = 0; i < 6; ++i) *felder[i] = f.value(i + 1).toStdString();
+            dlg.SetzeVerfasser(v);
+            dlg.exec();
+            FVerfasserName = dlg.Verfasser().Name;
           });
   QMenu* exp = datei->addMenu(QStringLiteral("&Export"));
   exp->menuAction()->setObjectName(QStringLiteral("Datei_Export"));

@@ -200,6 +200,7 @@ class TMainFrm : public QMainWindow {
                             {"STRASSE", "PLZ", "ORT", "TELEFON", "FAX", "EMAIL"}};
   TProgrammtabelle FStrassen{QStringLiteral("Strassen.CDS"), {"STRASSE"}};
   bool FTabellenOffen = false;
+  std::string FVerfasserName;  // the designer's name of the last report
   QPointer<TFormKalibrierHilfe> FKalibrierung;
 };
 

@@ -27,16 +27,12 @@ namespace {
 // costs a copy of the project and its share of the joining.
 constexpr int kSeitenJeTeil = 150;
 
-int Seiten(const TCadShape* s) {
-  return ZweiSeiten(s->Typ()) ? 2 : 1;
-}
-
-// Renders the entries [von, bis) (0-based) of liste onto the PDF device:
-// part 1 and, for the kinds with two, part 2 of each, every page numbered
-// in the whole list. The number of pages, -1 without a drawing surface.
-int RendereSeiten(QPdfWriter& pdf, TM3Model& m, const std::vector<TCadShape*>& liste, size_t von,
-                  size_t bis, const TNachweisOptionen& o, int aufloesung, bool textCache,
-                  std::string& fehler) {
+// Renders the pages [von, bis) (0-based) of the plan onto the PDF device,
+// every page numbered in the whole report. The number of pages, -1 without
+// a drawing surface.
+int RendereSeiten(QPdfWriter& pdf, TM3Model& m, const std::vector<TCadShape*>& liste,
+                  const TBerichtsplan& plan, int von, int bis, const TNachweisOptionen& o,
+                  int aufloesung, bool textCache, std::string& fehler) {
   std::optional<TTextCache> texte;
   if (textCache) texte.emplace();
   pdf.setResolution(aufloesung);
@@ -49,24 +45,20 @@ int RendereSeiten(QPdfWriter& pdf, TM3Model& m, const std::vector<TCadShape*>& l
   drucker.SetzeDrucker(&pdf);
   drucker.SetTitle("Tamkor21");
   drucker.BeginDoc();
-  if (!drucker.Canvas()) {
+  QPainter* p = drucker.Canvas();
+  if (!p) {
     fehler = kKeineZeichenflaeche;
     drucker.EndDoc();
     return -1;
   }
-  // The page drawing is laid out on a letter-size page of 8.5 x 11 inches:
-  // its scale comes from the printable area.
-  const int breite = drucker.PhyPageWidth - drucker.LeftWaist - drucker.RightWaist;
-  const int hoehe = drucker.PhyPageHeight - drucker.TopWaist - drucker.BottomWaist;
-  const double ppiX = breite / 8.5, ppiY = hoehe / 11.0;
+  // The pages are laid out on a letter-size page of 8.5 x 11 inches that
+  // fills the paper: its scale in the printer's layout units.
+  const double ppiX = drucker.PhyPageWidth / 8.5, ppiY = drucker.PhyPageHeight / 11.0;
   int seiten = 0;
-  for (size_t i = von; i < bis; ++i) {
-    const int teile = Seiten(liste[i]);
-    for (int teil = 1; teil <= teile; ++teil) {
-      if (seiten > 0) drucker.NewPage();
-      ZeichneNachweisseite(*drucker.Canvas(), m, liste, int(i) + 1, ppiY, ppiX, teil, o);
-      ++seiten;
-    }
+  for (int i = von; i < bis; ++i) {
+    if (seiten > 0) drucker.NewPage();
+    ZeichneBerichtsseite(*p, m, liste, plan, i + 1, ppiY, ppiX, o);
+    ++seiten;
   }
   drucker.EndDoc();
   return seiten;
@@ -127,38 +119,48 @@ struct TTeilauftrag {
   std::string Fehler;
 };
 
-void RendereTeil(TTeilauftrag& a, TM3Model& m, const TNachweisOptionen& o, int aufloesung,
-                 bool textCache) {
+void RendereTeil(TTeilauftrag& a, TM3Model& m, const TBerichtsplan& plan,
+                 const TNachweisOptionen& o, int aufloesung, bool textCache) {
   QBuffer puffer(&a.Pdf);
   puffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter pdf(&puffer);
-    a.Seiten = RendereSeiten(pdf, a.Kopie ? *a.Kopie : m, a.Liste, a.Von, a.Bis, o, aufloesung,
-                             textCache, a.Fehler);
+    a.Seiten = RendereSeiten(pdf, a.Kopie ? *a.Kopie : m, a.Liste, plan, int(a.Von), int(a.Bis),
+                             o, aufloesung, textCache, a.Fehler);
   }
   puffer.close();
 }
 
 // The report in parts side by side, joined into pdf. False when a part
 // fails (the caller then renders in one go).
-bool InTeilen(TM3Model& m, const std::vector<TCadShape*>& liste, int teile,
-              const TNachweisOptionen& o, int aufloesung, bool textCache, QByteArray& pdf,
-              int& seiten) {
-  // Contiguous ranges of about equal page counts.
-  int gesamt = 0;
-  for (const TCadShape* s : liste) gesamt += Seiten(s);
+bool InTeilen(TM3Model& m, const std::vector<TCadShape*>& liste, const TBerichtsplan& plan,
+              int teile, const TNachweisOptionen& o, int aufloesung, bool textCache,
+              QByteArray& pdf, int& seiten) {
+  // Contiguous ranges of pages of about equal counts, cut only before an
+  // entry's first page; the front pages (which may paint the drawing of the
+  // project itself) stay in the first part, on the calling thread.
+  std::vector<size_t> schnitte;  // pages where a part may start
+  for (size_t i = 0; i < plan.Seiten.size(); ++i)
+    if (plan.Seiten[i].Art == TSeitenart::Element && plan.Seiten[i].Teil == 1 &&
+        plan.Seiten[i].Eintrag > 1)
+      schnitte.push_back(i);
+  teile = std::min<int>(teile, static_cast<int>(schnitte.size()) + 1);
+  if (teile < 2) return false;
+  const size_t gesamt = plan.Seiten.size();
   std::vector<TTeilauftrag> auftraege(static_cast<size_t>(teile));
-  size_t i = 0;
-  int bisher = 0;
+  size_t s = 0;  // next cut to consider
   for (int k = 0; k < teile; ++k) {
-    auftraege[size_t(k)].Von = i;
-    const int ziel = static_cast<int>((static_cast<long long>(gesamt) * (k + 1)) / teile);
-    // Every part gets one entry at least (an empty part would still give a
-    // page), and leaves one for each part after it.
+    TTeilauftrag& a = auftraege[size_t(k)];
+    a.Von = k == 0 ? 0 : auftraege[size_t(k - 1)].Bis;
+    if (k == teile - 1) {
+      a.Bis = gesamt;
+      break;
+    }
+    const size_t ziel = gesamt * size_t(k + 1) / size_t(teile);
+    // Leave a cut for each part after this one.
     const size_t rest = static_cast<size_t>(teile - 1 - k);
-    while (i + rest < liste.size() && (i == auftraege[size_t(k)].Von || bisher < ziel || rest == 0))
-      bisher += Seiten(liste[i++]);
-    auftraege[size_t(k)].Bis = i;
+    while (s + rest < schnitte.size() && (schnitte[s] <= a.Von || schnitte[s] < ziel)) ++s;
+    a.Bis = schnitte[s++];
   }
   // The copies go through the project file's form, in memory, and are all
   // made here before anything draws: drawing gathers inflows into the
@@ -182,10 +184,10 @@ bool InTeilen(TM3Model& m, const std::vector<TCadShape*>& liste, int teile,
   }
   std::vector<std::thread> arbeiter;
   for (size_t k = 1; k < auftraege.size(); ++k)
-    arbeiter.emplace_back(RendereTeil, std::ref(auftraege[k]), std::ref(m), std::cref(o),
-                          aufloesung, textCache);
+    arbeiter.emplace_back(RendereTeil, std::ref(auftraege[k]), std::ref(m), std::cref(plan),
+                          std::cref(o), aufloesung, textCache);
   // The first part on the calling thread.
-  RendereTeil(auftraege.front(), m, o, aufloesung, textCache);
+  RendereTeil(auftraege.front(), m, plan, o, aufloesung, textCache);
   for (auto& t : arbeiter) t.join();
   std::vector<QByteArray> pdfs;
   seiten = 0;
@@ -207,8 +209,8 @@ int BerichtAlsPdf(TM3Model& m, const std::vector<TCadShape*>& liste, const std::
     fehler = "keine Elemente zu drucken";
     return -1;
   }
-  int gesamt = 0;
-  for (const TCadShape* s : liste) gesamt += Seiten(s);
+  const TBerichtsplan plan = Berichtsplan(m, liste, o);
+  const int gesamt = plan.Anzahl();
   int teile = lauf.Teile;
   if (teile <= 0)
     teile = std::clamp(gesamt / kSeitenJeTeil, 1, std::max(1, QThread::idealThreadCount()));
@@ -216,7 +218,7 @@ int BerichtAlsPdf(TM3Model& m, const std::vector<TCadShape*>& liste, const std::
   if (teile > 1) {
     QByteArray pdf;
     int seiten = 0;
-    if (InTeilen(m, liste, teile, o, aufloesung, lauf.TextCache, pdf, seiten)) {
+    if (InTeilen(m, liste, plan, teile, o, aufloesung, lauf.TextCache, pdf, seiten)) {
       QSaveFile f(QString::fromStdString(datei));
       if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size() || !f.commit()) {
         fehler = datei + ": kann nicht geschrieben werden";
@@ -229,7 +231,7 @@ int BerichtAlsPdf(TM3Model& m, const std::vector<TCadShape*>& liste, const std::
   int seiten = 0;
   {
     QPdfWriter pdf(QString::fromStdString(datei));
-    seiten = RendereSeiten(pdf, m, liste, 0, liste.size(), o, aufloesung, lauf.TextCache, fehler);
+    seiten = RendereSeiten(pdf, m, liste, plan, 0, gesamt, o, aufloesung, lauf.TextCache, fehler);
   }
   if (seiten < 0) {
     fehler = datei + ": " + fehler;

@@ -5,11 +5,13 @@
 #include <QGuiApplication>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "cli/weiterreichen.h"
 #include "report/bericht.h"
+#include "report/zeichnungen.h"
 #include "report/eingabedaten.h"
 #include "report/ergebnisbericht.h"
 #include "storage/projektdatei.h"
@@ -80,7 +82,7 @@ int main(int argc, char** argv) {
       "Schreibt den Bericht des vereinfachten Nachweises oder den Ergebnisbericht einer "
       "Langzeitsimulation als PDF",
       "t21 report"};
-  std::string projekt, ziel, elemente, ergebnisProjekt, abschnitte;
+  std::string projekt, ziel, elemente, ergebnisProjekt, abschnitte, verfasser;
   bool a128 = false;
   app.add_option("projekt", projekt,
                  "Projektdatei (.T21) oder gespeicherte Simulationsergebnisse (NAME_CDSReport.s21)")
@@ -90,6 +92,10 @@ int main(int argc, char** argv) {
                  "die zu druckenden Elemente, durch Semikolon getrennt (sonst die Druckliste "
                  "des Projekts oder alle Elemente)");
   app.add_flag("--ohne-a128", a128, "A128-Ergebnisse ausblenden");
+  app.add_option("--verfasser", verfasser,
+                 "der Entwurfsverfasser: eine Textdatei oder ein Text, Zeilen \"Name: …\", "
+                 "\"Strasse: …\", \"PLZ: …\", \"Ort: …\", \"Telefon: …\", \"Fax: …\", "
+                 "\"E-Mail: …\" oder der Reihe nach, durch Zeilenumbruch oder \";\" getrennt");
   app.add_option("--projekt", ergebnisProjekt,
                  "zu Simulationsergebnissen: die Projektdatei (.T21) für den Seitenkopf");
   app.add_option("--abschnitte", abschnitte,
@@ -134,6 +140,22 @@ int main(int argc, char** argv) {
   }
   TNachweisOptionen o;
   o.A128Ausblenden = a128;
+  if (!verfasser.empty()) {
+    std::string text = verfasser;
+    std::error_code f;
+    if (std::filesystem::is_regular_file(verfasser, f)) {
+      std::ifstream ein(verfasser, std::ios::binary);
+      std::ostringstream inhalt;
+      inhalt << ein.rdbuf();
+      if (!ein) {
+        std::cerr << "t21: " << verfasser << ": Datei kann nicht gelesen werden\n";
+        return 2;
+      }
+      text = inhalt.str();
+    }
+    o.Verfasser = VerfasserAusText(text);
+  }
+  o.Zeichnungen = BerichtZeichnungen(m);
   std::string fehler;
   const int seiten = BerichtAlsPdf(m, liste, ziel, fehler, o);
   if (seiten < 0) {

@@ -1,6 +1,7 @@
 #include "report/nachweisseiten.h"
 
 #include <QFontMetricsF>
+#include <QTransform>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -54,19 +55,43 @@ std::string F2(double v) {
 std::string F0(double v) {
   return FormatiereBild(v, "###,###,##0");
 }
+std::string Urteil(bool eingehalten) {
+  return eingehalten ? "eingehalten" : "verletzt";
+}
 std::string QrKopf(int i) {
   return i == 1 ? FormatiereBild(kQr[1], "0.0") : FormatiereBild(kQr[size_t(i)], "##0");
 }
 
-// The page being drawn: canvas, scale, current line and column set.
+// Layout units per inch of the page: fonts are set and text is measured in
+// these, whatever the canvas.
+constexpr double kE = 600;
+// The letter-size layout fills an A4 page, whose inch across is this much
+// narrower than its inch down; letters are set this much wider in layout
+// units, so that they keep their shape on paper.
+constexpr double kStreckung = (297.0 / 11) / (210.0 / 8.5);
+// The rules' right margin; the content ends above the footer.
+constexpr double kRechts = 8.0;
+constexpr double kUnten = 10.42;
+// Room between two texts of a row.
+constexpr double kLuecke = 0.04;
+
+// The page being drawn: canvas, scale, current line and column set. A
+// measuring run draws nothing and notes how far down the page reaches.
 class TSeite {
  public:
-  TSeite(QPainter& p, double ppiY, double ppiX) : P(p), FPpiY(ppiY), FPpiX(ppiX) {
+  TSeite(QPainter& p, double ppiY, double ppiX, bool messen = false, double massstab = 1)
+      : P(p), Messlauf(messen), Massstab(massstab) {
+    FBasis = P.transform();
+    FBasis.scale(ppiX / kE, ppiY / kE);
+    P.setTransform(FBasis);
     P.setPen(QPen(Qt::black, 0));
     SetA();
   }
 
   QPainter& P;
+  const bool Messlauf;
+  const double Massstab;  // of fonts and lines
+  double yMax = 0;        // the lowest text so far
   double y = 0.4;
   std::array<double, 16> sp{};
   std::array<bool, 16> rechts{};
@@ -94,9 +119,9 @@ class TSeite {
   }
   void RechtsAus() { rechts.fill(false); }
 
-  void Schrift(int art) {
+  void Schrift(int art, double punkte = 8) {
     QString familie = "Arial";
-    double pt = 8;
+    double pt = punkte;
     bool fett = false, kursiv = false, unter = false;
     switch (art) {
       case 1:
@@ -111,7 +136,7 @@ class TSeite {
         fett = unter = true;
         break;
       case 7:
-        pt = 6;
+        pt = punkte * 6 / 8;
         break;
       case 8:
         fett = true;
@@ -126,40 +151,125 @@ class TSeite {
       default:
         break;
     }
-    P.setFont(t21::Schrift(familie, pt, static_cast<int>(std::lround(FPpiY)), fett, kursiv, unter));
+    P.setFont(t21::Schrift(familie, pt * Massstab, static_cast<int>(kE), fett, kursiv, unter));
   }
-  double Breite(const std::string& s) const {
-    return TextBreite(P.font(), s) / FPpiX;
+  // Width of s in the current font, inches.
+  double Breite(const std::string& s) const { return Breite(P.font(), s); }
+  static double Breite(const QFont& f, const std::string& s) {
+    return TextBreite(f, s) * kStreckung / kE;
   }
-  double HoeheM() const { return QFontMetricsF(P.font()).height() / FPpiY; }
-  void Text(double x, double yy, const std::string& s) {
+  double HoeheM() const { return QFontMetricsF(P.font()).height() / kE; }
+  void Text(double x, double yy, const std::string& s) { Text(P.font(), x, yy, s); }
+  void Text(const QFont& f, double x, double yy, const std::string& s) {
     if (s.empty()) return;
-    ZeichneText(P, QPointF(x * FPpiX, yy * FPpiY + QFontMetricsF(P.font()).ascent()), s);
+    const QFontMetricsF fm(f);
+    yMax = std::max(yMax, yy + fm.height() / kE);
+    if (Messlauf) return;
+    if (!(P.font() == f)) P.setFont(f);
+    P.setTransform(QTransform(kStreckung, 0, 0, 1, x * kE, yy * kE + fm.ascent()) * FBasis);
+    ZeichneText(P, QPointF(0, 0), s);
+    P.setTransform(FBasis);
+  }
+  // A text in the room of the given width: set smaller when it is wider.
+  void TextIn(double x, double yy, const std::string& s, double breite, bool rechtsbuendig = false) {
+    const QFont f = Passend(P.font(), s, breite);
+    const double w = Breite(f, s);
+    Text(f, rechtsbuendig ? x + breite - w : x, yy, s);
+  }
+  // The font f, set smaller until s fits the width.
+  static QFont Passend(const QFont& f, const std::string& s, double breite) {
+    QFont g = f;
+    double w = Breite(g, s);
+    for (int px = g.pixelSize(); w > breite && px > 1;) {
+      px = std::max(1, std::min(px - 1, static_cast<int>(px * std::max(0.0, breite) / w)));
+      g.setPixelSize(px);
+      w = Breite(g, s);
+    }
+    return g;
   }
   void Linie(double x1, double y1, double x2, double y2) {
-    P.drawLine(QPointF(x1 * FPpiX, y1 * FPpiY), QPointF(x2 * FPpiX, y2 * FPpiY));
+    if (Messlauf) return;
+    P.drawLine(QPointF(x1 * kE, y1 * kE), QPointF(x2 * kE, y2 * kE));
   }
   void Box(double x, double yy, bool an) {
+    if (Messlauf) return;
     P.save();
     P.setBrush(an ? QColor(192, 192, 192) : QColor(Qt::white));
-    P.drawRect(QRectF((x - 0.05) * FPpiX, (yy - 0.05) * FPpiY, 0.1 * FPpiX, 0.1 * FPpiY));
+    P.drawRect(QRectF((x - 0.05) * kE, (yy - 0.05) * kE, 0.1 * kE, 0.1 * kE));
     P.restore();
   }
   void FuelleRechteck(double x1, double y1, double x2, double y2) {
-    P.drawRect(QRectF(QPointF(x1 * FPpiX, y1 * FPpiY), QPointF(x2 * FPpiX, y2 * FPpiY)));
+    if (Messlauf) return;
+    P.drawRect(QRectF(QPointF(x1 * kE, y1 * kE), QPointF(x2 * kE, y2 * kE)));
   }
-  void Naechste() { y += HoeheM(); }
+  // A rectangle in inches in the painter's coordinates (layout units).
+  QRectF Flaeche(double x1, double y1, double x2, double y2) const {
+    return QRectF(QPointF(x1 * kE, y1 * kE), QPointF(x2 * kE, y2 * kE));
+  }
+  const QTransform& Basis() const { return FBasis; }
+  void Naechste() {
+    y += HoeheM();
+    yMax = std::max(yMax, y);
+  }
 
-  // The row writer: string i in column i (right-aligned columns end 0.1
-  // before the next column), a rule under the row from column r to 8.0.
+  // The row writer: string i in column i (right-aligned columns end
+  // `Abstand` before the next column), a rule under the row from column r
+  // to 8.0. A text may reach into the room of an empty neighbour; where two
+  // texts would meet, the one that left its own column is set smaller (both
+  // when both did), so that no text runs into another.
   void Zeile(const std::vector<std::string>& s, int art, int regel = -1) {
     Schrift(art);
+    struct TZelle {
+      size_t i;
+      double L, R, w;
+      QFont f;
+    };
+    std::vector<TZelle> z;
     for (size_t i = 0; i < s.size() && i < sp.size(); ++i) {
-      double x = sp[i];
-      if (rechts[i] && i + 1 < sp.size()) x = sp[i + 1] - Breite(s[i]) - Abstand;
-      Text(x, y, s[i]);
+      if (s[i].empty()) continue;
+      const double w = Breite(s[i]);
+      if (rechts[i] && i + 1 < sp.size()) {
+        const double r = sp[i + 1] - Abstand;
+        z.push_back({i, r - w, r, w, P.font()});
+      } else {
+        z.push_back({i, sp[i], sp[i] + w, w, P.font()});
+      }
     }
-    if (regel >= 0) Linie(sp[size_t(regel)], y + HoeheM(), 8.0, y + HoeheM());
+    auto rechtsbuendig = [&](const TZelle& c) { return rechts[c.i] && c.i + 1 < sp.size(); };
+    // Where the own column of a left-aligned text ends: at the next column.
+    auto spaltenEnde = [&](const TZelle& c) {
+      for (size_t j = c.i + 1; j < sp.size(); ++j)
+        if (sp[j] > sp[c.i]) return sp[j] - kLuecke;
+      return kRechts;
+    };
+    auto kuerze = [&](TZelle& c, double breite) {
+      c.f = Passend(c.f, s[c.i], breite);
+      c.w = Breite(c.f, s[c.i]);
+      if (rechtsbuendig(c))
+        c.L = c.R - c.w;
+      else
+        c.R = c.L + c.w;
+    };
+    for (size_t k = 0; k + 1 < z.size(); ++k) {
+      TZelle &a = z[k], &b = z[k + 1];
+      if (a.R + kLuecke <= b.L) continue;
+      if (!rechtsbuendig(b)) {
+        kuerze(a, b.L - kLuecke - a.L);
+      } else if (rechtsbuendig(a) || a.R <= spaltenEnde(a)) {
+        kuerze(b, b.R - a.R - kLuecke);
+      } else if (b.L >= sp[b.i]) {
+        kuerze(a, b.L - kLuecke - a.L);
+      } else {
+        kuerze(a, sp[b.i] - kLuecke - a.L);
+        kuerze(b, b.R - sp[b.i]);
+      }
+    }
+    // Nothing beyond the right margin.
+    if (!z.empty() && !rechtsbuendig(z.back()) && z.back().R > kRechts &&
+        z.back().L < kRechts - 0.2)
+      kuerze(z.back(), kRechts - z.back().L);
+    for (const TZelle& c : z) Text(c.f, c.L, y, s[c.i]);
+    if (regel >= 0) Linie(sp[size_t(regel)], y + HoeheM(), kRechts, y + HoeheM());
     Naechste();
   }
   // A title row in font kind 1 with a rule.
@@ -173,7 +283,7 @@ class TSeite {
   }
 
  private:
-  double FPpiY, FPpiX;
+  QTransform FBasis;
 };
 
 // The context of one page.
@@ -183,6 +293,7 @@ struct TKontext {
   const TElement& E;
   const TElement& Zufluss;
   const TNachweisOptionen& O;
+  std::string Typ;  // the element's type code (its picture in the title line)
 };
 
 std::string Gepolstert(std::string s, size_t breite) {
@@ -193,37 +304,69 @@ std::string Gepolstert(std::string s, size_t breite) {
   return s;
 }
 
-void Kopf(TKontext& k, const std::string& titel, const std::string& unter) {
-  TSeite& S = k.S;
-  const TNET& N = k.M.Netz();
+// The project lines of every page's head.
+void Projektkopf(TSeite& S, const TNET& N) {
   S.SetA();
   S.RechtsAus();
   S.y = 0.4;
   S.Schrift(4);
-  S.Text(0.7, S.y, N.ProjektName);
-  S.Text(4, S.y, "Projekt-Nummer:");
-  S.Text(5.3, S.y, N.Nummer);
+  S.TextIn(0.7, S.y, N.ProjektName, 4 - 0.7 - kLuecke);
+  S.TextIn(4, S.y, "Projekt-Nummer:", 1.3 - kLuecke);
+  S.TextIn(5.3, S.y, N.Nummer, kRechts - 5.3);
   S.Linie(0.7, S.y + S.HoeheM(), 8, S.y + S.HoeheM());
   S.Naechste();
-  S.Text(0.7, S.y, N.Variante);
-  S.Text(4, S.y, "Auftraggeber:");
-  S.Text(5.3, S.y, N.Auftraggeber);
+  S.TextIn(0.7, S.y, N.Variante, 4 - 0.7 - kLuecke);
+  S.TextIn(4, S.y, "Auftraggeber:", 1.3 - kLuecke);
+  S.TextIn(5.3, S.y, N.Auftraggeber, kRechts - 5.3);
   S.Naechste();
+}
+
+// The picture of an element kind, the height of "M", its left edge at x.
+void Typbild(TSeite& S, const TZeichnungen& z, const std::string& typ, double x, double yy) {
+  if (typ.empty()) return;
+  const double h = S.HoeheM();
+  if (S.Messlauf) return;
+  if (z.Typbild) {
+    S.P.save();
+    z.Typbild(S.P, typ, S.Flaeche(x, yy, x + h * 1.2, yy + h));
+    S.P.restore();
+    S.P.setPen(QPen(Qt::black, 0));
+    S.P.setBrush(Qt::NoBrush);
+    return;
+  }
+  const QFont vorher = S.P.font();
+  S.Schrift(7);
+  S.TextIn(x, yy + 0.01, typ, 0.95 - x - kLuecke);
+  S.P.setFont(vorher);
+}
+
+void Kopf(TKontext& k, const std::string& titel, const std::string& unter) {
+  TSeite& S = k.S;
+  Projektkopf(S, k.M.Netz());
+  Typbild(S, k.O.Zeichnungen, k.Typ, 0.7, S.y);
   S.sp[0] = 0.95;
   S.Zeile({titel, unter}, 8);
   S.sp[0] = 0.7;
   S.Zeile({""}, 8, 0);
 }
 
-void Fuss(TSeite& S, const TM3Model& m, int n, int anzahl) {
+// The footer: the program, the project's date, the entry (element pages)
+// and the page of the report.
+void Fuss(TSeite& S, const TM3Model& m, int n, int anzahl, int seite, int seiten) {
   S.SetA();
   const double y = 10.5;
   S.Schrift(11);
-  S.Text(S.sp[0], y, "QTZ TamKor21   Vereinfachter Nachweis");
+  S.TextIn(S.sp[0], y, "QTZ TamKor21   Vereinfachter Nachweis", 3.5 - S.sp[0] - kLuecke);
   S.Schrift(4);
-  S.Text(5, y, DatumText(m.Netz().Datum));
-  const std::string t = "Element  " + std::to_string(n) + "  von  " + std::to_string(anzahl);
-  S.Text(8 - S.Breite(t), y, t);
+  S.TextIn(3.5, y, DatumText(m.Netz().Datum), 1.3);
+  if (n > 0) {
+    const std::string t = "Element  " + std::to_string(n) + "  von  " + std::to_string(anzahl);
+    S.TextIn(4.9, y, t, 1.5);
+  }
+  if (seite > 0) {
+    const std::string t = "Seite " + std::to_string(seite) + " von " + std::to_string(seiten);
+    S.TextIn(6.5, y, t, kRechts - 6.5, true);
+  }
   S.Linie(S.sp[0], y, 8, y);
 }
 
@@ -259,7 +402,7 @@ void Hinweise(TKontext& k) {
   wortDazu();
   if (!zeile.empty()) zeilen.push_back(zeile);
   for (const auto& z : zeilen) {
-    S.Text(S.sp[1], S.y, z);
+    S.TextIn(S.sp[1], S.y, z, breite);
     S.Naechste();
   }
   S.Linie(S.sp[0], S.y, 8, S.y);
@@ -394,8 +537,11 @@ void Projektseite(TKontext& k) {
   Kopf(k, "geschlossenes Siedlungsgebiet", "");
   Hinweise(k);
   S.Titel("Entwurfsverfasser");
-  for (const char* f : {"Name", "Strasse", "PLZ", "Ort", "Telefon", "Fax", "e-mail"})
-    S.Zeile({f, std::string(f) == "Name" ? k.O.Benutzer : ""}, 4);
+  const TVerfasser& v = k.O.Verfasser;
+  const std::pair<const char*, const std::string*> verfasser[] = {
+      {"Name", &v.Name}, {"Strasse", &v.Strasse}, {"PLZ", &v.PLZ},  {"Ort", &v.Ort},
+      {"Telefon", &v.Telefon}, {"Fax", &v.Fax}, {"e-mail", &v.EMail}};
+  for (const auto& [f, w] : verfasser) S.Zeile({f, *w}, 4);
   S.Rechts({2, 3, 4});
   S.Zeile({"Abflussbelastung", "", "cR", "cT", "cK"}, 1, 0);
   S.Zeile({"BSB5", "mg/l", F2(N.CR.BSB)}, 4);
@@ -578,6 +724,16 @@ void Beckenseite(TKontext& k) {
   S.SetA();
   S.Titel("Weiterleitung");
   S.Wert("Drosselabfluß", "QD", F2(b.QD), "l/s");
+  // Built against required: the verdict can be read from the page.
+  if (const auto* rub = dynamic_cast<const TRUB*>(&b)) {
+    S.Titel("Speichervolumen");
+    S.Rechts({2});
+    S.Zeile({"vorhandenes Speichervolumen", "VOL", F2(b.Volumen), "m^3"}, 4);
+    S.Zeile({"erforderliches Speichervolumen", "V_erf", F2(rub->Verf), "m^3", "",
+             Urteil(b.Volumen >= rub->Verf)},
+            4);
+    S.RechtsAus();
+  }
   Lage(k);
   Frachten(k);
 }
@@ -647,6 +803,7 @@ void Beckenemission(TKontext& k) {
   w("erforderliches Gesamtspeichervolumen", "V_ges", "cbm", b.Vges);
   w("Speichervolumen Vorentlastungen", "V_vor", "cbm", b.Vvor);
   w("erforderliches Speichervolumen", "V_erf", "cbm", b.Verf);
+  w("vorhandenes Speichervolumen", "VOL", "cbm", b.Volumen);
   S.Titel("Frachtbilanz");
   w("AFS63-Bemessungskonzentration", "C_b,AFS63", "mg/l", b.cbAFS);
   w("AFS63-Konzentration im Regenwasserabfluss", "C_R,AFS63", "mg/l", b.crAFS);
@@ -863,8 +1020,9 @@ void Einleitungsseite(TKontext& k) {
   // that the long meanings of the right half keep clear of their symbols.
   auto paar = [&](const std::string& b1, const std::string& s1, const std::string& w1,
                   const std::string& e1, const std::string& b2, const std::string& s2,
-                  const std::string& w2, const std::string& e2) {
-    S.Setze({0.7, 2.8, 3.5, 4.2, 4.85, 6.25, 6.85, 7.5});
+                  const std::string& w2, const std::string& e2, double links = 0.7,
+                  double rechtsHaelfte = 4.85) {
+    S.Setze({links, 2.8, 3.5, 4.2, rechtsHaelfte, 6.25, 6.85, 7.5});
     S.Rechts({2, 6});
     S.Zeile({b1, s1, w1, e1, b2, s2, w2, e2}, 4);
     S.RechtsAus();
@@ -892,7 +1050,8 @@ void Einleitungsseite(TKontext& k) {
   S.Schrift(4);
   S.Box(S.sp[0] + 0.05, S.y + S.HoeheM() / 2, e.Lage == 1);
   S.Box(4.9, S.y + S.HoeheM() / 2, e.Lage == 0);
-  paar("   Mittelgebirgsgewässer", "", "", "", "   Tieflandgewässer", "", "", "");
+  // Check boxes: the box, then its text clear of it.
+  paar("Mittelgebirgsgewässer", "", "", "", "Tieflandgewässer", "", "", "", 0.85, 5.0);
   S.Titel("Hydraulische Kenndaten");
   const TProfil& pr = e.Profil;
   paar("Sohle oben", "SOLO", F2(pr.SOLO), "mNN", "Abflußquerschnitt", "A voll", F2(pr.FVOLL),
@@ -931,15 +1090,15 @@ void Einleitungsseite(TKontext& k) {
     std::string rechtsText;
     if (i < 4) {
       S.Box(4.9, S.y + S.HoeheM() / 2, eu == i);
-      rechtsText = std::string("   ") + eutroph[i];
+      rechtsText = eutroph[i];
     }
-    paar(vor[i][0], "", vor[i][1], vor[i][2], rechtsText, "", "", "");
+    paar(vor[i][0], "", vor[i][1], vor[i][2], rechtsText, "", "", "", 0.7, 5.0);
   }
   paar("", "", "", "", "Wiederbesiedlungspotenzial", "", "", "");
   for (int i = 0; i < 3; ++i) {
     S.Schrift(4);
     S.Box(4.9, S.y + S.HoeheM() / 2, e.WBP_ERHOBEN == i);
-    paar("", "", "", "", std::string("   ") + wbp[i], "", "", "");
+    paar("", "", "", "", wbp[i], "", "", "", 0.7, 5.0);
   }
   Lage(k);
   // The river per rate.
@@ -1023,68 +1182,323 @@ void Einleitungsseite(TKontext& k) {
   S.SetB();
 }
 
+// The river flow at the one-year flood with the urban discharges, as the
+// discharge point checks it, and its ratio to the natural one-year flood.
+double Gewaesserabfluss(const TEST& e) {
+  return e.HQ1pnat() + e.SUM.QBEM() - e._HQ1pnat * e.SUM.SUMAEBM3 / 100;
+}
+
 void Einleitungsfrachten(TKontext& k) {
   TSeite& S = k.S;
   const auto& e = dynamic_cast<const TEST&>(k.E);
   Kopf(k, "Einleitung", k.E.Name());
-  S.SetA();
+  // Meaning, symbol, value ending at 5.1, unit, then a remark and the
+  // verdict: the symbols are long on this page.
+  auto spalten = [&] { S.Setze({0.7, 3.3, 4.2, 5.2, 5.9, 7.25}); };
+  auto wert = [&](const std::string& bez, const std::string& sym, double v,
+                  const std::string& einheit, const std::string& bemerkung = "",
+                  const std::string& urteil = "") {
+    spalten();
+    S.Rechts({2});
+    S.Zeile({bez, sym, F2(v), einheit, bemerkung, urteil}, 4);
+    S.RechtsAus();
+  };
+  spalten();
   S.Titel("Jahresfrachten AFS63");
-  S.Wert("zulässige Abflussfracht", "AFS63_zul", F2(e.AFSzulaessig), "kg/a");
-  S.Wert("vorhandene Abflussfracht", "AFS63_vorh", F2(e.AFSLast), "kg/a");
-  S.Wert("zulässige Einleitungsfracht", "AFS63_E_zul", F2(e.AFSezul), "kg/a");
-  S.Wert("vorhandene Einleitungsfracht", "AFS63_E_vorh", F2(k.Zufluss.SUM.AFS63r), "kg/a");
+  wert("zulässige Abflussfracht", "AFS63_zul", e.AFSzulaessig, "kg/a");
+  wert("vorhandene Abflussfracht", "AFS63_vorh", e.AFSLast, "kg/a");
+  wert("zulässige Einleitungsfracht", "AFS63_E_zul", e.AFSezul, "kg/a");
+  wert("vorhandene Einleitungsfracht", "AFS63_E_vorh", k.Zufluss.SUM.AFS63r, "kg/a", "",
+       Urteil(k.Zufluss.SUM.AFS63r <= e.AFSezul));
+  spalten();
   S.Titel("Hydraulische Belastung");
-  S.Wert("HQ2pnat / HQ1pnat - 1", "x", F2(e.X), "-");
-  S.Wert("Summe zul. Einleitungsabflüsse", "QE zul", F2(e.QE1zul()), "l/s");
-  S.Wert("Summe vorh. Einleitungsabflüsse", "Sum QE1", F2(k.Zufluss.SUM.QBEM()), "l/s");
-  S.Rechts({2});
-  S.Zeile({"Gewässerabfluß", "Q Gew", F2(e.HQ1pnat() * (1 + e.X)), "l/s",
-           "= " + F2(1 + e.X) + " * HQ1 p nat"},
-          4);
-  S.RechtsAus();
-  S.Wert("Summe vorh. Einleitungsabflüsse unten", "Sum QE1_u", F2(e.SUM.QBEM()), "l/s");
+  wert("HQ2pnat / HQ1pnat - 1", "x", e.X, "-");
+  wert("Summe zul. Einleitungsabflüsse", "QE zul", e.QE1zul(), "l/s");
+  wert("Summe vorh. Einleitungsabflüsse", "Sum QE1", k.Zufluss.SUM.QBEM(), "l/s");
+  // The river flow found and the one permitted, each as a multiple of the
+  // natural one-year flood.
+  const double qGew = Gewaesserabfluss(e);
+  const double faktor = qGew * Kehrwert(e.HQ1pnat());
+  wert("Gewässerabfluß", "Q Gew", qGew, "l/s", "= " + F2(faktor) + " * HQ1 p nat",
+       Urteil(faktor <= 1 + e.X));
+  wert("zulässiger Gewässerabfluß", "Q Gew zul", e.HQ1pnat() * (1 + e.X), "l/s",
+       "= " + F2(1 + e.X) + " * HQ1 p nat");
+  wert("Summe vorh. Einleitungsabflüsse unten", "Sum QE1_u", e.SUM.QBEM(), "l/s");
+  spalten();
   S.Titel("Wiederbesiedlungspotenzial");
   const double n = e.WBP.WBP1N;
-  S.Zeile({n == 2   ? "hoch "
-           : n == 1 ? "mittel "
-                    : "gering ",
-           "Überlaufhäufigkeit", "n = " + F2(n) + " /a"},
+  S.Zeile({n == 2   ? "hoch"
+           : n == 1 ? "mittel"
+                    : "gering",
+           "Überlaufhäufigkeit", "", "", "n = " + F2(n) + " /a"},
           4);
   auto klasse = [](int s) { return s <= 0 ? std::string("?") : std::to_string(s); };
   S.Titel("Verhältnisse oberhalb der Einleitung");
-  S.Zeile({"Strukturgüte", "(nurKriterien Querprofil und Sohlstruktur)", "",
+  S.Zeile({"Strukturgüte", "(nurKriterien Querprofil und Sohlstruktur)", "", "", "",
            klasse(e.WBP.WBP1StrukturO)},
           4);
-  S.Zeile({"Zufluß Gewässer mit Strukturgüte 1,2,3,4 oder 5:", "", "", JaNein(e.WBP.WBP1ZuflussO)},
+  S.Zeile({"Zufluß Gewässer mit Strukturgüte 1,2,3,4 oder 5:", "", "", "", "",
+           JaNein(e.WBP.WBP1ZuflussO)},
           4);
   S.Titel("Verhältnisse unterhalb der Einleitung");
-  S.Zeile({"Strukturgüte", "(nurKriterien Querprofil und Sohlstruktur)", "",
+  S.Zeile({"Strukturgüte", "(nurKriterien Querprofil und Sohlstruktur)", "", "", "",
            klasse(e.WBP.WBP1StrukturU)},
           4);
-  S.Zeile({"Zufluß Gewässer mit Strukturgüte 1,2 oder 3:", "", "", JaNein(e.WBP.WBP1ZuflussU)}, 4);
+  S.Zeile(
+      {"Zufluß Gewässer mit Strukturgüte 1,2 oder 3:", "", "", "", "", JaNein(e.WBP.WBP1ZuflussU)},
+      4);
   const char* intensitaet[4] = {"keine", "gering", "mittel", "hoch"};
   auto in = [&](int i) { return std::string(intensitaet[std::clamp(i, 0, 3)]); };
   S.Titel("Hindernisse");
-  S.Zeile({"Auf- und Abwanderhindernisse", "", "", in(e.WBP.WBP1AufUndAb)}, 4);
-  S.Zeile({"Aufwanderhindernisse", "", "", in(e.WBP.WBP1Aufwander)}, 4);
+  S.Zeile({"Auf- und Abwanderhindernisse", "", "", "", "", in(e.WBP.WBP1AufUndAb)}, 4);
+  S.Zeile({"Aufwanderhindernisse", "", "", "", "", in(e.WBP.WBP1Aufwander)}, 4);
 }
 
-}  // namespace
+// ------------------------------------------------------------ front pages
 
-void ZeichneNachweisseite(QPainter& p, TM3Model& m, const std::vector<TCadShape*>& liste, int n,
-                          double ppiY, double ppiX, int teil, const TNachweisOptionen& o) {
-  if (n < 1 || n > static_cast<int>(liste.size())) return;
-  TCadShape* shape = liste[size_t(n - 1)];
+std::string Art(const std::string& typ) {
+  if (typ == "NET") return "geschlossenes Siedlungsgebiet";
+  if (typ == "KEM") return "Mischwassernetz";
+  if (typ == "KES") return "Schmutzwassernetz";
+  if (typ == "KER") return "Regenwassernetz";
+  if (typ == "RU") return "Regenüberlauf";
+  if (typ == "RUB") return "Regenüberlaufbecken";
+  if (typ == "RKB") return "Regenklärbecken";
+  if (typ == "KLG") return "Kläranlage";
+  if (typ == "OMA") return "ortspezifische Maßnahme";
+  if (typ == "EST") return "Einleitungsstelle";
+  if (typ == "CON") return "Connector";
+  if (typ == "AEO") return "natürliches Einzugsgebiet";
+  return typ;
+}
+
+// The head of a front page: the project lines and the page's title.
+void Vorspannkopf(TSeite& S, const TNET& N, const std::string& titel) {
+  Projektkopf(S, N);
+  S.Zeile({titel}, 8);
+  S.Zeile({""}, 8, 0);
+}
+
+// The design rain: its name, frequency and the intensities of the 18
+// durations in two pairs of rows.
+void Bemessungsregen(TSeite& S, const TNET& N) {
+  S.SetA();
+  S.Titel("Bemessungsregen");
+  S.Zeile({"Regenspendenreihe", N.Spenden.name.empty() ? "-" : N.Spenden.name}, 4);
+  S.Rechts({2});
+  S.Zeile({"Häufigkeit", "n", F2(N.Spenden.values[0]), "1/a"}, 4);
+  S.RechtsAus();
+  static const char* dauer[18] = {"5 min",  "10 min", "15 min",  "20 min", "30 min", "45 min",
+                                  "60 min", "90 min", "120 min", "3 h",    "4 h",    "6 h",
+                                  "9 h",    "12 h",   "18 h",    "24 h",   "48 h",   "72 h"};
+  S.SetC();
+  S.Rechts({3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  for (int paar = 0; paar < 2; ++paar) {
+    std::vector<std::string> d{"Dauerstufe", "D", ""}, r{"Spende", "r", "l/(s*ha)"};
+    for (int i = 0; i < 9; ++i) {
+      d.push_back(dauer[paar * 9 + i]);
+      r.push_back(F2(N.Spenden.values[size_t(1 + paar * 9 + i)]));
+    }
+    S.Zeile(d, 5, 0);
+    S.Zeile(r, 5, 1);
+  }
+  S.RechtsAus();
+  S.SetA();
+}
+
+void Deckblatt(TSeite& S, const TM3Model& m, const TNachweisOptionen& o) {
+  const TNET& N = m.Netz();
+  S.SetA();
+  S.y = 1.2;
+  S.Schrift(8, 20);
+  S.TextIn(0.7, S.y, "Vereinfachter Nachweis", kRechts - 0.7);
+  S.Naechste();
+  S.Schrift(4, 12);
+  S.TextIn(0.7, S.y, std::string("nach ") + kRegelwerke, kRechts - 0.7);
+  S.Naechste();
+  S.Linie(0.7, S.y + 0.1, kRechts, S.y + 0.1);
+  S.y += 0.4;
+  auto block = [&](const std::string& titel,
+                   const std::vector<std::pair<std::string, std::string>>& zeilen) {
+    S.Setze({0.7, 2.6});
+    S.Zeile({titel}, 8, 0);
+    for (const auto& [a, b] : zeilen) S.Zeile({a, b}, 4);
+    S.y += 0.25;
+  };
+  auto gross = [&](const std::vector<std::pair<std::string, std::string>>& zeilen) {
+    S.Setze({0.7, 2.6});
+    for (const auto& [a, b] : zeilen) {
+      S.Schrift(4, 11);
+      S.TextIn(0.7, S.y, a, 1.9 - kLuecke);
+      S.Schrift(8, 11);
+      S.TextIn(2.6, S.y, b, kRechts - 2.6);
+      S.Naechste();
+    }
+    S.y += 0.25;
+  };
+  gross({{"Projekt-Nummer", N.Nummer},
+         {"Projekt", N.ProjektName},
+         {"Auftraggeber", N.Auftraggeber},
+         {"Variante", N.Variante},
+         {"Datum", DatumText(N.Datum)}});
+  const TVerfasser& v = o.Verfasser;
+  block("Entwurfsverfasser", {{"Name", v.Name},
+                              {"Strasse", v.Strasse},
+                              {"PLZ, Ort", v.PLZ + (v.PLZ.empty() ? "" : " ") + v.Ort},
+                              {"Telefon", v.Telefon},
+                              {"Fax", v.Fax},
+                              {"e-mail", v.EMail}});
+  block("Berechnung", {{"Programm", std::string(kProgrammName) + ", " + kProgrammVersion},
+                       {"Regelwerke", kRegelwerke},
+                       {"Bemessungsregen", N.Spenden.name.empty() ? "-" : N.Spenden.name}});
+}
+
+void Inhalt(TSeite& S, const TM3Model& m, const std::vector<TCadShape*>& liste,
+            const TBerichtsplan& plan, int blatt, int zeilenJeBlatt) {
+  Vorspannkopf(S, m.Netz(), blatt == 0 ? "Inhaltsverzeichnis" : "Inhaltsverzeichnis (Fortsetzung)");
+  // Rows: the sections, then every entry with its kind and first page.
+  struct TZ {
+    std::string a, b;
+    int seite;
+    bool titel;
+  };
+  std::vector<TZ> z;
+  z.push_back({"Deckblatt", "", plan.SeiteVon(TSeitenart::Deckblatt), false});
+  z.push_back({"Inhaltsverzeichnis", "", plan.SeiteVon(TSeitenart::Inhalt), false});
+  z.push_back({"Zusammenfassung der Nachweise, Bemessungsregen", "",
+               plan.SeiteVon(TSeitenart::Zusammenfassung), false});
+  if (plan.SeiteVon(TSeitenart::Netzplan) > 0)
+    z.push_back({"Netzplan", "", plan.SeiteVon(TSeitenart::Netzplan), false});
+  z.push_back({"Elementseiten", "", 0, true});
+  for (size_t i = 0; i < liste.size(); ++i)
+    z.push_back({Art(liste[i]->Typ()), liste[i]->Name, plan.SeiteVon(int(i) + 1), false});
+  S.Setze({0.7, 2.9, 7.4, 8.0});
+  S.Rechts({2});
+  const size_t von = size_t(blatt) * size_t(zeilenJeBlatt);
+  for (size_t i = von; i < z.size() && i < von + size_t(zeilenJeBlatt); ++i) {
+    if (z[i].titel) {
+      S.RechtsAus();
+      S.Zeile({z[i].a}, 1, 0);
+      S.Rechts({2});
+      continue;
+    }
+    S.Zeile({z[i].a, z[i].b, z[i].seite > 0 ? std::to_string(z[i].seite) : ""}, 4, 0);
+  }
+  S.RechtsAus();
+}
+
+void Zusammenfassung(TSeite& S, const TM3Model& m, const TBerichtsplan& plan, int blatt) {
+  Vorspannkopf(S, m.Netz(),
+               blatt == 0 ? "Zusammenfassung der Nachweise"
+                          : "Zusammenfassung der Nachweise (Fortsetzung)");
+  // Check, symbol, the value found and the requirement (ending 0.1 before
+  // the next column), unit, verdict.
+  auto spalten = [&] { S.Setze({0.7, 0.85, 3.35, 3.95, 4.95, 5.95, 6.85}); };
+  spalten();
+  S.Rechts({3, 4});
+  S.Zeile({"Nachweis", "", "Symbol", "vorhanden", "Anforderung", "Einheit", "Ergebnis"}, 1, 0);
+  S.RechtsAus();
+  std::string zuletzt;
+  const auto& zeilen = plan.Zusammenfassung[size_t(blatt)];
+  if (zeilen.empty()) S.Zeile({"keine Bauwerke oder Einleitungen gewählt"}, 4);
+  for (int i : zeilen) {
+    if (i < 0) {
+      S.y += 0.15;
+      Bemessungsregen(S, m.Netz());
+      spalten();
+      continue;
+    }
+    const TPruefzeile& z = plan.Pruefungen[size_t(i)];
+    const std::string name = z.Element + "\x1f" + z.Art;
+    spalten();
+    if (name != zuletzt) {
+      S.Zeile({z.Art + " " + z.Element}, 8, 0);
+      zuletzt = name;
+    }
+    S.Rechts({3, 4});
+    S.Zeile({"", z.Nachweis, z.Symbol, z.Vorhanden, z.Zulaessig, z.Einheit, Urteil(z.Eingehalten)},
+            4, 1);
+    S.RechtsAus();
+  }
+}
+
+void Netzplan(TSeite& S, const TM3Model& m, const TNachweisOptionen& o) {
+  Vorspannkopf(S, m.Netz(), "Netzplan");
+  const TZeichnungen& z = o.Zeichnungen;
+  if (S.Messlauf || !z.Netz) return;
+  // The drawing fitted to the page; a drawing wider than high turned by a
+  // quarter, as on a landscape page.
+  const double x0 = 0.7, y0 = S.y + 0.1, x1 = kRechts, y1 = kUnten;
+  const QSizeF g = z.NetzGroesse ? z.NetzGroesse() : QSizeF(1, 1);
+  // Inches on A4 paper: across, a layout inch is narrower.
+  const double breite = (x1 - x0) / kStreckung, hoehe = y1 - y0;
+  const bool quer = g.width() > g.height() && breite < hoehe;
+  S.P.save();
+  // A system of the same length across and down on paper, with its origin
+  // at the area's corner, turned when landscape.
+  QTransform t = QTransform::fromTranslate(x0 * kE, y0 * kE);
+  t.scale(kStreckung, 1);
+  QRectF ziel(0, 0, breite * kE, hoehe * kE);
+  if (quer) {
+    t.translate(breite * kE, 0);
+    t.rotate(90);
+    ziel = QRectF(0, 0, hoehe * kE, breite * kE);
+  }
+  S.P.setTransform(t * S.Basis());
+  const double rand = 0.15 * kE;
+  z.Netz(S.P, ziel.adjusted(rand, rand, -rand, -rand));
+  S.P.restore();
+  S.P.setTransform(S.Basis());
+}
+
+// The rows of the summary per sheet: the checks, then the design rain
+// (taking the room of about 8 rows).
+std::vector<std::vector<int>> Zusammenfassungsblaetter(size_t pruefungen) {
+  constexpr int kZeilen = 62, kRegen = 10;
+  std::vector<std::vector<int>> b(1);
+  int belegt = 0;
+  std::string zuletzt;
+  for (size_t i = 0; i < pruefungen; ++i) {
+    if (belegt >= kZeilen - 2) {
+      b.emplace_back();
+      belegt = 0;
+    }
+    b.back().push_back(int(i));
+    belegt += 2;  // a check, and the element's row before its first
+  }
+  if (belegt + kRegen > kZeilen) b.emplace_back();
+  b.back().push_back(-1);
+  return b;
+}
+
+constexpr int kInhaltZeilen = 60;
+
+// Draws the page (the element's part, or a front page) without the footer.
+void ZeichneInhalt(TSeite& S, TM3Model& m, const std::vector<TCadShape*>& liste,
+                   const TBerichtsplan* plan, const TBerichtsseite& seite,
+                   const TNachweisOptionen& o) {
+  switch (seite.Art) {
+    case TSeitenart::Deckblatt:
+      Deckblatt(S, m, o);
+      return;
+    case TSeitenart::Inhalt:
+      Inhalt(S, m, liste, *plan, seite.Blatt, kInhaltZeilen);
+      return;
+    case TSeitenart::Zusammenfassung:
+      Zusammenfassung(S, m, *plan, seite.Blatt);
+      return;
+    case TSeitenart::Netzplan:
+      Netzplan(S, m, o);
+      return;
+    case TSeitenart::Element:
+      break;
+  }
+  TCadShape* shape = liste[size_t(seite.Eintrag - 1)];
   TElement* e = TM3Model::ElementOf(shape);
-  if (!e) return;
   const std::string typ = shape->Typ();
-  if (typ == "REG") return;  // a rain gauge: an empty page without footer
-  p.save();
-  p.setClipping(false);
-  TSeite S(p, ppiY, ppiX);
   m.HoleZufluss(shape);
-  TKontext k{S, m, *e, m.Zufluss(), o};
-  const bool zweite = teil == 2 && ZweiSeiten(typ);
+  TKontext k{S, m, *e, m.Zufluss(), o, typ};
+  const bool zweite = seite.Teil == 2 && ZweiSeiten(typ);
   if (typ == "NET")
     Projektseite(k);
   else if (typ == "KEM" || typ == "KES" || typ == "KER")
@@ -1105,8 +1519,227 @@ void ZeichneNachweisseite(QPainter& p, TM3Model& m, const std::vector<TCadShape*
     Verbindungsseite(k);
   else
     Gebietsseite(k);
-  Fuss(S, m, n, static_cast<int>(liste.size()));
+}
+
+// A page: measured first; a page whose rows reach below the footer's line
+// is drawn again with fonts and lines smaller by as much as it needs.
+void ZeichneSeite(QPainter& p, TM3Model& m, const std::vector<TCadShape*>& liste,
+                  const TBerichtsplan* plan, const TBerichtsseite& seite, double ppiY, double ppiX,
+                  const TNachweisOptionen& o, int seitenNr, int seiten) {
+  if (seite.Art == TSeitenart::Element) {
+    if (seite.Eintrag < 1 || seite.Eintrag > static_cast<int>(liste.size())) return;
+    TCadShape* shape = liste[size_t(seite.Eintrag - 1)];
+    if (!TM3Model::ElementOf(shape)) return;
+    if (shape->Typ() == "REG") return;  // a rain gauge: an empty page without footer
+  }
+  p.save();
+  p.setClipping(false);
+  double massstab = 1;
+  {
+    TSeite M(p, ppiY, ppiX, true);
+    ZeichneInhalt(M, m, liste, plan, seite, o);
+    if (M.yMax > kUnten) massstab = (kUnten - 0.4) / (M.yMax - 0.4);
+  }
   p.restore();
+  p.save();
+  p.setClipping(false);
+  {
+    TSeite S(p, ppiY, ppiX, false, massstab);
+    ZeichneInhalt(S, m, liste, plan, seite, o);
+  }
+  p.restore();
+  p.save();
+  {
+    TSeite F(p, ppiY, ppiX);
+    Fuss(F, m, seite.Art == TSeitenart::Element ? seite.Eintrag : 0,
+         static_cast<int>(liste.size()), seitenNr, seiten);
+  }
+  p.restore();
+}
+
+}  // namespace
+
+TVerfasser VerfasserAusText(const std::string& text) {
+  TVerfasser v;
+  std::vector<std::string> zeilen;
+  std::string z;
+  for (char c : text + "\n") {
+    if (c == '\n' || c == ';') {
+      while (!z.empty() && (z.back() == '\r' || z.back() == ' ' || z.back() == '\t')) z.pop_back();
+      size_t a = 0;
+      while (a < z.size() && (z[a] == ' ' || z[a] == '\t')) ++a;
+      zeilen.push_back(z.substr(a));
+      z.clear();
+    } else {
+      z += c;
+    }
+  }
+  auto klein = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  int frei = 0;
+  for (const std::string& zeile : zeilen) {
+    if (zeile.empty()) continue;
+    const size_t d = zeile.find(':');
+    std::string* ziel = nullptr;
+    std::string wert = zeile;
+    if (d != std::string::npos) {
+      const std::string k = klein(zeile.substr(0, d));
+      std::string* felder[] = {&v.Name, &v.Strasse, &v.PLZ,  &v.Ort,   &v.Telefon,
+                               &v.Fax,  &v.EMail,   &v.EMail, &v.EMail, &v.Strasse};
+      const char* namen[] = {"name", "strasse", "plz",    "ort",    "telefon",
+                             "fax",  "e-mail",  "email", "mail", "straße"};
+      for (size_t i = 0; i < std::size(namen); ++i)
+        if (k == namen[i]) ziel = felder[i];
+      if (ziel) {
+        wert = zeile.substr(d + 1);
+        while (!wert.empty() && wert.front() == ' ') wert.erase(wert.begin());
+      }
+    }
+    if (!ziel) {
+      // Plain lines: name, street, "postcode town", telephone, fax, e-mail.
+      switch (frei++) {
+        case 0:
+          ziel = &v.Name;
+          break;
+        case 1:
+          ziel = &v.Strasse;
+          break;
+        case 2: {
+          const size_t l = wert.find(' ');
+          if (l != std::string::npos && l > 0 && std::isdigit(static_cast<unsigned char>(wert[0]))) {
+            v.PLZ = wert.substr(0, l);
+            v.Ort = wert.substr(l + 1);
+            continue;
+          }
+          ziel = &v.Ort;
+          break;
+        }
+        case 3:
+          ziel = &v.Telefon;
+          break;
+        case 4:
+          ziel = &v.Fax;
+          break;
+        case 5:
+          ziel = &v.EMail;
+          break;
+        default:
+          continue;
+      }
+    }
+    *ziel = wert;
+  }
+  return v;
+}
+
+std::vector<TPruefzeile> Pruefzeilen(TM3Model& m, const std::vector<TCadShape*>& liste) {
+  std::vector<TPruefzeile> z;
+  for (TCadShape* s : liste) {
+    const TElement* e = TM3Model::ElementOf(s);
+    if (!e) continue;
+    const std::string typ = s->Typ();
+    if (typ != "RU" && typ != "RUB" && typ != "RKB" && typ != "EST") continue;
+    m.HoleZufluss(s);
+    const TElement& I = m.Zufluss();
+    auto zeile = [&](const std::string& nachweis, const std::string& sym, double vorh,
+                     const std::string& zul, const std::string& einheit, bool ok) {
+      z.push_back({e->Name(), Art(typ), nachweis, sym, einheit, F2(vorh), zul, ok});
+    };
+    auto min = [](double v) { return "≥ " + F2(v); };
+    auto max = [](double v) { return "≤ " + F2(v); };
+    if (const auto* b = dynamic_cast<const TRUB*>(e)) {
+      zeile("Speichervolumen", "VOL", b->Volumen, min(b->Verf), "m^3", b->Volumen >= b->Verf);
+      zeile("Regenabflussspende zur Kläranlage", "q_R,Dr", b->_qr, F2(0.2) + " … " + F2(2),
+            "l/(s*ha)", b->_qr >= 0.2 && b->_qr <= 2);
+      zeile("Mischverhältnis", "m", b->m, min(b->m_erf), "-", b->m >= b->m_erf);
+      zeile("Entlastungsrate", "e_0", b->e0, F2(25) + " … " + F2(75), "%",
+            b->e0 >= 25 && b->e0 <= 75);
+      zeile("spezifisches Speichervolumen", "V_s", b->VS, max(40), "cbm/ha", b->VS <= 40);
+    } else if (const auto* u = dynamic_cast<const TRU*>(e)) {
+      zeile("Drosselabfluss / kritischer Abfluss", "QD", u->QD, min(u->QKRIT), "l/s",
+            u->QD >= u->QKRIT);
+      zeile("Drosselabfluss / erforderlicher", "QD", u->QD, min(u->QD_erf), "l/s",
+            u->QD >= u->QD_erf);
+      zeile("Mischverhältnis", "m", u->m, min(u->m_erf), "-", u->m >= u->m_erf);
+    } else if (const auto* k = dynamic_cast<const TRKB*>(e)) {
+      zeile("Beckenvolumen", "VOL", k->Volumen, min(2 * k->Aerf), "m^3",
+            k->Volumen >= 2 * k->Aerf);
+      zeile("kritische Regenspende", "r_krit", k->rkrit, min(15), "l/(s*ha)", k->rkrit >= 15);
+      const double be = k->SUM.AFS63e * Kehrwert(I.SUM.AEB);
+      zeile("spez. AFS63-Einleitungsfracht", "b_e,ges", be, max(280), "kg/(ha*a)", be <= 280);
+    } else if (const auto* p = dynamic_cast<const TEST*>(e)) {
+      const bool konfiguriert = p->Profil.HTW > 0;
+      double omin = 10, nmax = 0;
+      for (int i = 0; i < kAnzahlQr; ++i) {
+        omin = std::min(omin, p->AP[i].cO2);
+        nmax = std::max(nmax, p->AP[i].cNH3);
+      }
+      const double qGew = Gewaesserabfluss(*p), qZul = p->HQ1pnat() * (1 + p->X);
+      zeile("Gewässerabfluß bei HQ1", "Q Gew", qGew, max(qZul), "l/s",
+            konfiguriert && qGew * Kehrwert(p->HQ1pnat()) <= 1 + p->X);
+      zeile("pot. nat. Hochwasserabfluß / Abflußleistung", "HQ1 pnat", p->HQ1pnat(),
+            max(p->Profil.QVOLL), "l/s", konfiguriert && p->HQ1pnat() <= p->Profil.QVOLL);
+      zeile("NH3-N-Konzentration", "cNH3-N", nmax, "≤ " + FormatiereBild(0.1, "0.000"), "mg/l",
+            konfiguriert && nmax <= 0.1);
+      zeile("min. Sauerstoffgehalt", "ckrit", omin, min(5), "mg/l", konfiguriert && omin >= 5);
+      zeile("AFS63-Einleitungsfracht", "AFS63_E", I.SUM.AFS63r, max(p->AFSezul), "kg/a",
+            konfiguriert && I.SUM.AFS63r <= p->AFSezul);
+      z.back().Vorhanden = F2(I.SUM.AFS63r);
+      z[z.size() - 3].Vorhanden = FormatiereBild(nmax, "###,##0.000");
+    }
+  }
+  return z;
+}
+
+int TBerichtsplan::SeiteVon(int eintrag) const {
+  for (size_t i = 0; i < Seiten.size(); ++i)
+    if (Seiten[i].Art == TSeitenart::Element && Seiten[i].Eintrag == eintrag) return int(i) + 1;
+  return 0;
+}
+
+int TBerichtsplan::SeiteVon(TSeitenart art) const {
+  for (size_t i = 0; i < Seiten.size(); ++i)
+    if (Seiten[i].Art == art) return int(i) + 1;
+  return 0;
+}
+
+TBerichtsplan Berichtsplan(TM3Model& m, const std::vector<TCadShape*>& liste,
+                           const TNachweisOptionen& o) {
+  TBerichtsplan p;
+  if (o.Vorspann) {
+    p.Pruefungen = Pruefzeilen(m, liste);
+    p.Zusammenfassung = Zusammenfassungsblaetter(p.Pruefungen.size());
+    const int mitNetz = o.Zeichnungen.Netz ? 1 : 0;
+    // The contents: the sections, a heading and one row per entry.
+    const int zeilen = 4 + mitNetz + static_cast<int>(liste.size());
+    p.InhaltBlaetter = (zeilen + kInhaltZeilen - 1) / kInhaltZeilen;
+    p.Seiten.push_back({TSeitenart::Deckblatt});
+    for (int b = 0; b < p.InhaltBlaetter; ++b) p.Seiten.push_back({TSeitenart::Inhalt, 0, 1, b});
+    for (size_t b = 0; b < p.Zusammenfassung.size(); ++b)
+      p.Seiten.push_back({TSeitenart::Zusammenfassung, 0, 1, int(b)});
+    if (mitNetz) p.Seiten.push_back({TSeitenart::Netzplan});
+  }
+  for (size_t i = 0; i < liste.size(); ++i) {
+    const int teile = ZweiSeiten(liste[i]->Typ()) ? 2 : 1;
+    for (int t = 1; t <= teile; ++t) p.Seiten.push_back({TSeitenart::Element, int(i) + 1, t});
+  }
+  return p;
+}
+
+void ZeichneBerichtsseite(QPainter& p, TM3Model& m, const std::vector<TCadShape*>& liste,
+                          const TBerichtsplan& plan, int seite, double ppiY, double ppiX,
+                          const TNachweisOptionen& o) {
+  if (seite < 1 || seite > plan.Anzahl()) return;
+  ZeichneSeite(p, m, liste, &plan, plan.Seiten[size_t(seite - 1)], ppiY, ppiX, o, seite,
+               plan.Anzahl());
+}
+
+void ZeichneNachweisseite(QPainter& p, TM3Model& m, const std::vector<TCadShape*>& liste, int n,
+                          double ppiY, double ppiX, int teil, const TNachweisOptionen& o) {
+  TBerichtsseite s{TSeitenart::Element, n, teil};
+  ZeichneSeite(p, m, liste, nullptr, s, ppiY, ppiX, o, 0, 0);
 }
 
 }  // namespace t21

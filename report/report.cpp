@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <cmath>
 #include <sstream>
 
@@ -237,17 +238,29 @@ QColor Druckfarbe(const QColor& f) {
   return f;
 }
 
+// A text in its control's rectangle. A text wider than the rectangle is set
+// smaller until it fits, never run into its neighbour; only what would not
+// fit even so is clipped.
 void Text(QPainter& p, const QRect& r, const std::string& s, Qt::Alignment a) {
   const QString t = QString::fromStdString(s);
-  const QFontMetrics fm(p.font());
-  int x = r.left();
-  if (a & Qt::AlignRight)
-    x = r.right() + 1 - fm.horizontalAdvance(t);
-  else if (a & Qt::AlignHCenter)
-    x = r.left() + (r.width() - fm.horizontalAdvance(t)) / 2;
+  if (t.isEmpty()) return;
   p.save();
+  QFont f = p.font();
+  qreal breite = QFontMetricsF(f).horizontalAdvance(t);
+  for (int px = f.pixelSize(); breite > r.width() && px > 1;) {
+    px = std::max(1, std::min(px - 1, static_cast<int>(px * r.width() / breite)));
+    f.setPixelSize(px);
+    breite = QFontMetricsF(f).horizontalAdvance(t);
+  }
+  p.setFont(f);
+  const QFontMetricsF fm(f);
+  qreal x = r.left();
+  if (a & Qt::AlignRight)
+    x = r.right() + 1 - breite;
+  else if (a & Qt::AlignHCenter)
+    x = r.left() + (r.width() - breite) / 2;
   p.setClipRect(r);
-  p.drawText(QPoint(x, r.top() + fm.ascent()), t);
+  p.drawText(QPointF(x, r.top() + fm.ascent()), t);
   p.restore();
 }
 

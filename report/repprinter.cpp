@@ -6,6 +6,7 @@
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 
 namespace t21 {
@@ -34,6 +35,7 @@ QFont Schrift(const QString& familie, double punkte, int ppi, bool fett, bool ku
   f.setItalic(kursiv);
   f.setUnderline(unterstrichen);
   f.setStyleStrategy(QFont::PreferOutline);
+  f.setHintingPreference(QFont::PreferNoHinting);
   return f;
 }
 
@@ -169,31 +171,34 @@ void TRepPrinter::SetzeDrucker(QPagedPaintDevice* d) {
 }
 
 void TRepPrinter::Messen() {
-  if (Previewing || !FDrucker) {
-    PixelsPerInchVertical = PixelsPerInchHorizontal = kBildschirmPpi;
-    const TPapier p = kPapier[PaperSize >= 0 && PaperSize < 7 ? PaperSize : 0];
-    int w = static_cast<int>(std::nearbyint(kBildschirmPpi / 25.4 * p.Breite));
-    int h = static_cast<int>(std::nearbyint(kBildschirmPpi / 25.4 * p.Hoehe));
-    if (Orientation == TAusrichtung::Querformat) std::swap(w, h);
-    PhyPageWidth = w;
-    PhyPageHeight = h;
-    LeftWaist = TopWaist = RightWaist = BottomWaist = 0;
-    return;
-  }
+  // The layout: the paper table's page at the screen's resolution, whatever
+  // the target.
+  PixelsPerInchVertical = PixelsPerInchHorizontal = kBildschirmPpi;
+  const TPapier p = kPapier[PaperSize >= 0 && PaperSize < 7 ? PaperSize : 0];
+  int w = static_cast<int>(std::nearbyint(kBildschirmPpi / 25.4 * p.Breite));
+  int h = static_cast<int>(std::nearbyint(kBildschirmPpi / 25.4 * p.Hoehe));
+  if (Orientation == TAusrichtung::Querformat) std::swap(w, h);
+  PhyPageWidth = w;
+  PhyPageHeight = h;
+  LeftWaist = TopWaist = RightWaist = BottomWaist = 0;
+  FSkalaX = FSkalaY = 1;
+  FGeraetLinks = FGeraetOben = 0;
+  if (Previewing || !FDrucker) return;
+  // The device: its resolution scales the layout; a page larger than the
+  // device's paper is made smaller as a whole, so that nothing is cut off.
   FDrucker->setPageOrientation(Orientation == TAusrichtung::Querformat ? QPageLayout::Landscape
                                                                        : QPageLayout::Portrait);
-  PixelsPerInchHorizontal = FDrucker->logicalDpiX();
-  PixelsPerInchVertical = FDrucker->logicalDpiY();
+  const double ppiX = FDrucker->logicalDpiX(), ppiY = FDrucker->logicalDpiY();
   const QPageLayout l = FDrucker->pageLayout();
-  const int aufl = PixelsPerInchVertical;
-  const QRect voll = l.fullRectPixels(aufl);
-  const QRect druckbar = l.paintRectPixels(aufl);
-  PhyPageWidth = voll.width();
-  PhyPageHeight = voll.height();
-  LeftWaist = druckbar.left();
-  TopWaist = druckbar.top();
-  RightWaist = PhyPageWidth - LeftWaist - druckbar.width();
-  BottomWaist = PhyPageHeight - TopWaist - druckbar.height();
+  const QRect voll = l.fullRectPixels(static_cast<int>(ppiY));
+  const QRect druckbar = l.paintRectPixels(static_cast<int>(ppiY));
+  FSkalaX = ppiX / kBildschirmPpi;
+  FSkalaY = ppiY / kBildschirmPpi;
+  const double passt = std::min({1.0, voll.width() / (w * FSkalaX), voll.height() / (h * FSkalaY)});
+  FSkalaX *= passt;
+  FSkalaY *= passt;
+  FGeraetLinks = druckbar.left();
+  FGeraetOben = druckbar.top();
 }
 
 void TRepPrinter::BeginDoc() {
@@ -211,9 +216,10 @@ void TRepPrinter::BeginDoc() {
     FDruckPainter.reset();
     return;
   }
-  // Page coordinates start at the physical corner: the printable area's
-  // offset is taken back.
-  FDruckPainter->translate(-LeftWaist, -TopWaist);
+  // Page coordinates start at the physical corner (the printable area's
+  // offset is taken back) and are layout units.
+  FDruckPainter->translate(-FGeraetLinks, -FGeraetOben);
+  FDruckPainter->scale(FSkalaX, FSkalaY);
   FDruckSeite = 1;
 }
 

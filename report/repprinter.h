@@ -16,7 +16,10 @@ class QPagedPaintDevice;
 namespace t21 {
 
 // Pixels per inch of the screen the band geometry is given in. Fixed, so
-// that reports come out the same with and without a display.
+// that reports come out the same with and without a display. Pages are laid
+// out in these units on every target too: a printer or a PDF only scales
+// the finished layout to its own resolution, so that a report has the same
+// pages and breaks in the preview, in a PDF and on any printer.
 inline constexpr int kBildschirmPpi = 96;
 
 // The paper table (width x height in mm), indexed by TRepPrinter::PaperSize.
@@ -32,7 +35,8 @@ int Skaliere(double v, int ppi);
 // Millimetres to target pixels: round(ppi * mm / 25.4 + 0.5), ties to even.
 int MmZuPixel(double mm, int ppi);
 // A font of `punkte` points whose size follows the page's own resolution
-// (pixel size), so that pictures replay the same on any device.
+// (pixel size), so that pictures replay the same on any device. Unhinted:
+// its widths scale with its size and do not depend on the device.
 QFont Schrift(const QString& familie, double punkte, int ppi, bool fett = false,
               bool kursiv = false, bool unterstrichen = false);
 // The families of the report fonts: Arial, Arial Narrow and Courier New are
@@ -93,6 +97,8 @@ class TRepPrinter {
   TRepPrinter();
   ~TRepPrinter();
 
+  // The layout's units: pixels at kBildschirmPpi of the paper table's page;
+  // the waists are 0. Printing scales them to the device.
   bool Previewing = true;
   TPages* Pages = nullptr;
   TDrawMetaFile* CurrentMetafile = nullptr;
@@ -115,8 +121,12 @@ class TRepPrinter {
   QPainter* Canvas();
   void SetOrientation(TAusrichtung o);
   void SetTitle(const std::string& t);
-  // Takes the page size, resolution and borders of the target.
+  // Takes the page size of the paper table in layout units; a device
+  // printed to gets the scale from layout units to its own pixels.
   void Messen();
+  // Device pixels per layout pixel while printing (1 while previewing).
+  double GeraetSkalaX() const { return FSkalaX; }
+  double GeraetSkalaY() const { return FSkalaY; }
 
   int PageNumber() const;
   int PageCount() const { return Previewing && Pages ? Pages->Count() : 0; }
@@ -130,6 +140,8 @@ class TRepPrinter {
   std::unique_ptr<QPainter> FDruckPainter;
   int FDruckSeite = 0;
   TPages FEigeneSeiten;
+  double FSkalaX = 1, FSkalaY = 1;
+  int FGeraetLinks = 0, FGeraetOben = 0;  // the device's printable offset
 };
 
 // The one report printer of the program, created on first use.

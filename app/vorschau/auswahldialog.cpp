@@ -1,7 +1,9 @@
 #include "app/vorschau/auswahldialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,6 +14,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -20,6 +23,7 @@
 #include "app/vorschau/druckvorschau.h"
 #include "document/dokument.h"
 #include "report/nachweisseiten.h"
+#include "report/zeichnungen.h"
 
 namespace t21 {
 
@@ -97,6 +101,18 @@ TDualListDlg::TDualListDlg(TDokument& dok, TDialoge& dialoge, QWidget* eltern)
   mitte->addStretch(1);
   raster->addLayout(mitte, 1, 1);
 
+  auto* optionen = new QHBoxLayout;
+  FA128 = new QCheckBox(QStringLiteral("A128-Ergebnisse ausblenden"), this);
+  optionen->addWidget(FA128);
+  optionen->addSpacing(24);
+  optionen->addWidget(new QLabel(QStringLiteral("Entwurfsverfasser:"), this));
+  FVerfasserName = new QLineEdit(this);
+  FVerfasserName->setMinimumWidth(220);
+  FVerfasserName->setToolTip(
+      QStringLiteral("Name auf dem Deckblatt; die Anschrift kommt aus der Adresse (Kunde)"));
+  optionen->addWidget(FVerfasserName, 1);
+  raster->addLayout(optionen, 2, 0, 1, 3);
+
   auto* unten = new QHBoxLayout;
   auto befehl = [&](const char* text, auto aktion) {
     auto* k = new QPushButton(QString::fromUtf8(text), this);
@@ -114,7 +130,7 @@ TDualListDlg::TDualListDlg(TDokument& dok, TDialoge& dialoge, QWidget* eltern)
   befehl("&Hilfe", [this] { ZeigeHilfe(this, QStringLiteral("druckauswahl")); });
   unten->addStretch(1);
   befehl("&Schließen", [this] { accept(); });
-  raster->addLayout(unten, 2, 0, 1, 3);
+  raster->addLayout(unten, 3, 0, 1, 3);
 
   // The print list decides when it names elements; else the selection.
   const TM3Model& m = dok.Model();
@@ -136,6 +152,25 @@ TDualListDlg::TDualListDlg(TDokument& dok, TDialoge& dialoge, QWidget* eltern)
   }
   for (const TCadShape* s : ziel) FDst->addItem(Eintrag(*s));
   Knoepfe();
+}
+
+void TDualListDlg::SetzeVerfasser(const TVerfasser& v) {
+  FVerfasser = v;
+  FVerfasserName->setText(QString::fromStdString(v.Name));
+}
+
+TVerfasser TDualListDlg::Verfasser() const {
+  TVerfasser v = FVerfasser;
+  v.Name = FVerfasserName->text().trimmed().toStdString();
+  return v;
+}
+
+TNachweisOptionen TDualListDlg::Optionen() const {
+  TNachweisOptionen o;
+  o.A128Ausblenden = FA128->isChecked();
+  o.Verfasser = Verfasser();
+  o.Zeichnungen = BerichtZeichnungen(FDok.Model());
+  return o;
 }
 
 std::vector<uint64_t> TDualListDlg::Gewaehlt() const {
@@ -210,40 +245,40 @@ void TDualListDlg::Vorschau() {
     FDialoge.Beep();
     return;
   }
-  TPreviewForm vorschau(FDok, FDialoge, Gewaehlt(), this);
+  TPreviewForm vorschau(FDok, FDialoge, Gewaehlt(), this, Optionen());
   if (vorschau.exec() == QDialog::Accepted) Drucken();
 }
 
 int TDualListDlg::DruckeSeiten(QPrinter& drucker, int von, int bis) {
   const std::vector<TCadShape*> liste = Shapes(FDok, Gewaehlt());
-  const int n = static_cast<int>(liste.size());
+  const TNachweisOptionen o = Optionen();
+  const TBerichtsplan plan = Berichtsplan(Zeichenmodell(FDok), liste, o);
+  const int n = plan.Anzahl();
   von = std::max(1, von);
   bis = bis <= 0 ? n : std::min(bis, n);
   if (von > bis) return 0;
   QPainter p;
   if (!p.begin(&drucker)) return -1;
-  // The page drawing is laid out on a letter-size page of 8.5 x 11 inches.
+  // The pages are laid out on a letter-size page of 8.5 x 11 inches that
+  // fills the printable area.
   const QRect druckbar = drucker.pageLayout().paintRectPixels(drucker.resolution());
   const double ppiX = druckbar.width() / 8.5, ppiY = druckbar.height() / 11.0;
   int seiten = 0;
   for (int i = von; i <= bis; ++i) {
-    const int teile = ZweiSeiten(liste[size_t(i - 1)]->Typ()) ? 2 : 1;
-    for (int teil = 1; teil <= teile; ++teil) {
-      if (seiten > 0) drucker.newPage();
-      ZeichneNachweisseite(p, Zeichenmodell(FDok), liste, i, ppiY, ppiX, teil);
-      ++seiten;
-    }
+    if (seiten > 0) drucker.newPage();
+    ZeichneBerichtsseite(p, Zeichenmodell(FDok), liste, plan, i, ppiY, ppiX, o);
+    ++seiten;
   }
   p.end();
   return seiten;
 }
 
 void TDualListDlg::Drucken() {
-  const int n = FDst->count();
-  if (n == 0) {
+  if (FDst->count() == 0) {
     FDialoge.Beep();
     return;
   }
+  const int n = Berichtsplan(Zeichenmodell(FDok), Shapes(FDok, Gewaehlt()), Optionen()).Anzahl();
   QPrinter drucker(QPrinter::HighResolution);
   if (!FDialoge.DruckDialog(this, drucker, 1, n)) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -270,10 +305,15 @@ void TDualListDlg::done(int r) {
 // -------------------------------------------------------------- TPreviewForm
 
 TPreviewForm::TPreviewForm(TDokument& dok, TDialoge& dialoge, std::vector<uint64_t> ids,
-                           QWidget* eltern)
-    : QDialog(eltern), FDok(dok), FDialoge(dialoge), FIds(std::move(ids)) {
+                           QWidget* eltern, TNachweisOptionen optionen)
+    : QDialog(eltern),
+      FDok(dok),
+      FDialoge(dialoge),
+      FIds(std::move(ids)),
+      FOptionen(std::move(optionen)) {
   setWindowTitle(QStringLiteral("Vorschau"));
   setWindowFlag(Qt::WindowMaximizeButtonHint);
+  FPlan = Berichtsplan(Zeichenmodell(FDok), Shapes(FDok, FIds), FOptionen);
   auto* spalte = new QVBoxLayout(this);
   auto* leiste = new QHBoxLayout;
   spalte->addLayout(leiste);
@@ -289,8 +329,12 @@ TPreviewForm::TPreviewForm(TDokument& dok, TDialoge& dialoge, std::vector<uint64
   FVorherige = knopf("Vorherige Seite", [this] { VorherigeSeite(); });
   FNaechste = knopf("nächste Seite", [this] { NaechsteSeite(); });
   FLetzte = knopf("letzte Seite", [this] { LetzteSeite(); });
+  FSeitenAnzeige = new QLabel(this);
+  FSeitenAnzeige->setMinimumWidth(110);
+  leiste->addWidget(FSeitenAnzeige);
   FGroesseBox = new QComboBox(this);
   FGroesseBox->addItems({QStringLiteral("ganze Seite"), QStringLiteral("Seitenbreite")});
+  FGroesseBox->setCurrentIndex(FGroesse);
   FGroesseBox->setFocusPolicy(Qt::NoFocus);
   connect(FGroesseBox, &QComboBox::currentIndexChanged, this, [this](int i) { SetzeGroesse(i); });
   leiste->addWidget(FGroesseBox);
@@ -303,51 +347,49 @@ TPreviewForm::TPreviewForm(TDokument& dok, TDialoge& dialoge, std::vector<uint64
   FAnzeige = new QLabel;
   FFlaeche->setWidget(FAnzeige);
   spalte->addWidget(FFlaeche, 1);
+  // Maximised, the page at the window's width: a page can be read at once.
   resize(1000, 800);
+  setWindowState(windowState() | Qt::WindowMaximized);
   Zeichnen();
 }
 
-int TPreviewForm::Teile(int seite) const {
-  if (seite < 1 || seite > static_cast<int>(FIds.size())) return 1;
-  const TCadShape* s = FDok.Model().GetNodeById(FIds[size_t(seite - 1)]);
-  return s && ZweiSeiten(s->Typ()) ? 2 : 1;
+int TPreviewForm::Eintrag() const {
+  if (FSeite < 1 || FSeite > FPlan.Anzahl()) return 0;
+  const TBerichtsseite& s = FPlan.Seiten[size_t(FSeite - 1)];
+  return s.Art == TSeitenart::Element ? s.Eintrag : 0;
+}
+
+int TPreviewForm::Teil() const {
+  if (FSeite < 1 || FSeite > FPlan.Anzahl()) return 0;
+  const TBerichtsseite& s = FPlan.Seiten[size_t(FSeite - 1)];
+  return s.Art == TSeitenart::Element ? s.Teil : 0;
 }
 
 void TPreviewForm::ErsteSeite() {
   FSeite = 1;
-  FTeil = 1;
   Zeichnen();
 }
 
 void TPreviewForm::VorherigeSeite() {
-  if (FTeil == 2) {
-    FTeil = 1;
-  } else if (FSeite > 1) {
-    --FSeite;
-    FTeil = Teile(FSeite);
-  } else {
+  if (FSeite <= 1) {
     FDialoge.Beep();
     return;
   }
+  --FSeite;
   Zeichnen();
 }
 
 void TPreviewForm::NaechsteSeite() {
-  if (FTeil == 1 && Teile(FSeite) == 2) {
-    FTeil = 2;
-  } else if (FSeite < static_cast<int>(FIds.size())) {
-    ++FSeite;
-    FTeil = 1;
-  } else {
+  if (FSeite >= FPlan.Anzahl()) {
     FDialoge.Beep();
     return;
   }
+  ++FSeite;
   Zeichnen();
 }
 
 void TPreviewForm::LetzteSeite() {
-  FSeite = std::max<int>(1, static_cast<int>(FIds.size()));
-  FTeil = Teile(FSeite);
+  FSeite = std::max(1, FPlan.Anzahl());
   Zeichnen();
 }
 
@@ -358,23 +400,32 @@ void TPreviewForm::SetzeGroesse(int art) {
 }
 
 void TPreviewForm::Zeichnen() {
-  const int n = static_cast<int>(FIds.size());
-  const int breite = std::max(200, FGroesse == 0 ? static_cast<int>(width() / 1.8) : width() + 40);
-  const int hoehe = static_cast<int>(breite * 1.3);
+  const int n = FPlan.Anzahl();
+  // The picture has the paper's shape (A4); "Seitenbreite" fills the
+  // window's width, "ganze Seite" its height.
+  constexpr double kHochZuBreit = 297.0 / 210.0;
+  const QSize platz = FFlaeche->viewport()->size();
+  const int rollbalken = FFlaeche->verticalScrollBar()->sizeHint().width();
+  const int breite =
+      std::max(200, FGroesse == 0 ? static_cast<int>((platz.height() - 4) / kHochZuBreit)
+                                  : platz.width() - rollbalken - 4);
+  const int hoehe = static_cast<int>(breite * kHochZuBreit);
   FBild = QImage(breite, hoehe, QImage::Format_RGB32);
   FBild.fill(Qt::white);
   {
     QPainter p(&FBild);
+    p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const std::vector<TCadShape*> liste = Shapes(FDok, FIds);
-    if (static_cast<int>(liste.size()) == n)
-      ZeichneNachweisseite(p, Zeichenmodell(FDok), liste, FSeite, hoehe / 11.0, breite / 8.5,
-                           FTeil);
+    if (liste.size() == FIds.size())
+      ZeichneBerichtsseite(p, Zeichenmodell(FDok), liste, FPlan, FSeite, hoehe / 11.0,
+                           breite / 8.5, FOptionen);
   }
   FAnzeige->setPixmap(QPixmap::fromImage(FBild));
   FAnzeige->resize(FBild.size());
-  const bool vorn = FSeite == 1 && FTeil == 1;
-  const bool hinten = FSeite >= n && FTeil == Teile(FSeite);
+  FSeitenAnzeige->setText(QStringLiteral("Seite %1 von %2").arg(FSeite).arg(n));
+  const bool vorn = FSeite <= 1;
+  const bool hinten = FSeite >= n;
   FErste->setEnabled(!vorn);
   FVorherige->setEnabled(!vorn);
   FNaechste->setEnabled(!hinten);

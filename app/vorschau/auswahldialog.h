@@ -8,7 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "report/nachweisseiten.h"
+
+class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -36,6 +40,14 @@ class TDualListDlg : public QDialog {
   QListWidget* DstList() const { return FDst; }
   // The ids of the elements to print, in order.
   std::vector<uint64_t> Gewaehlt() const;
+  // The designer the caller knows (address record and name); the dialog
+  // lets the name be changed ("Entwurfsverfasser").
+  void SetzeVerfasser(const TVerfasser& v);
+  TVerfasser Verfasser() const;
+  QCheckBox* A128Box() const { return FA128; }
+  // What the pages read: the box "A128-Ergebnisse ausblenden", the designer
+  // and the drawing's pictures.
+  TNachweisOptionen Optionen() const;
 
   // The buttons' commands.
   void Hin();          // ">"
@@ -47,8 +59,8 @@ class TDualListDlg : public QDialog {
   void Vorschau();
   // Prints the chosen elements (the print dialog's range of entries).
   void Drucken();
-  // Prints the entries von..bis (1-based, clamped) onto drucker; the pages
-  // printed, -1 when the printer could not start.
+  // Prints the report's pages von..bis (1-based, clamped; 0 for all) onto
+  // drucker; the pages printed, -1 when the printer could not start.
   int DruckeSeiten(QPrinter& drucker, int von, int bis);
 
  protected:
@@ -62,25 +74,34 @@ class TDualListDlg : public QDialog {
   TDialoge& FDialoge;
   QListWidget *FSrc, *FDst;
   QPushButton *FHin, *FZurueck, *FAlleHin, *FAlleZurueck, *FHoch, *FRunter;
+  QCheckBox* FA128;
+  QLineEdit* FVerfasserName;
+  TVerfasser FVerfasser;
 };
 
-// "Vorschau": the element pages of the chosen entries, one part at a time,
-// drawn into an off-screen picture. Closes with Accepted for "Drucken".
+// "Vorschau": the pages of the report of the chosen entries (the front
+// pages, then each entry's part 1 and 2), one at a time, drawn into an
+// off-screen picture of the paper's shape. Opens maximised at the page's
+// width. Closes with Accepted for "Drucken".
 class TPreviewForm : public QDialog {
   Q_OBJECT
 
  public:
   TPreviewForm(TDokument& dok, TDialoge& dialoge, std::vector<uint64_t> ids,
-               QWidget* eltern = nullptr);
+               QWidget* eltern = nullptr, TNachweisOptionen optionen = {});
 
-  int Seite() const { return FSeite; }  // 1-based entry
-  int Teil() const { return FTeil; }    // 1 or 2
+  int Seite() const { return FSeite; }  // 1-based page of the report
+  int Seiten() const { return FPlan.Anzahl(); }
+  // The entry (1-based) and part of an element page; 0 on a front page.
+  int Eintrag() const;
+  int Teil() const;
+  int Groesse() const { return FGroesse; }
   const QImage& Bild() const { return FBild; }
   void ErsteSeite();
   void VorherigeSeite();
   void NaechsteSeite();
   void LetzteSeite();
-  // "ganze Seite" (0) or "Seitenbreite" (1).
+  // "ganze Seite" (0) or "Seitenbreite" (1, at the start).
   void SetzeGroesse(int art);
 
  protected:
@@ -88,15 +109,17 @@ class TPreviewForm : public QDialog {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
-  int Teile(int seite) const;
   void Zeichnen();
 
   TDokument& FDok;
   TDialoge& FDialoge;
   std::vector<uint64_t> FIds;
-  int FSeite = 1, FTeil = 1, FGroesse = 0;
+  TNachweisOptionen FOptionen;
+  TBerichtsplan FPlan;
+  int FSeite = 1, FGroesse = 1;
   QImage FBild;
   QLabel* FAnzeige;
+  QLabel* FSeitenAnzeige;
   QScrollArea* FFlaeche;
   QComboBox* FGroesseBox;
   QPushButton *FErste, *FVorherige, *FNaechste, *FLetzte;

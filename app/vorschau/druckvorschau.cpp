@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "app/basis/dialoge.h"
@@ -65,6 +66,21 @@ QSize TPreview::SeitenGroesse() const {
   const int w = s ? s->Width() : 794, h = s ? s->Height() : 1123;
   const int rand = FShadow ? 5 : 0;
   return {w * FZoom / 100 + rand, h * FZoom / 100 + rand};
+}
+
+int TPreview::SeitenbreiteZoom() const {
+  const TDrawMetaFile* s = FPages.GetPage(FPage - 1);
+  const int w = s ? s->Width() : 794;
+  const int platz = viewport()->width() - verticalScrollBar()->sizeHint().width() - 10;
+  return std::clamp(platz * 100 / std::max(1, w), 25, 200);
+}
+
+void TPreview::resizeEvent(QResizeEvent* e) {
+  QScrollArea::resizeEvent(e);
+  if (Seitenbreite) {
+    SetZoom(SeitenbreiteZoom());
+    emit Geklickt();
+  }
 }
 
 void TPreview::Aktualisieren() {
@@ -138,6 +154,7 @@ bool TPreview::eventFilter(QObject* o, QEvent* e) {
       for (size_t i = 1; i < kZoomStufen.size(); ++i)
         if (kZoomStufen[i] == FZoom) z = kZoomStufen[i - 1];
     }
+    Seitenbreite = false;
     SetZoom(z);
     emit Geklickt();
     return true;
@@ -217,6 +234,7 @@ TfrmPreview::TfrmPreview(TDialoge& dialoge, QWidget* eltern) : QDialog(eltern), 
   auto zoomUebernehmen = [this](const QString& text) {
     bool ok = false;
     const int z = text.trimmed().toInt(&ok);
+    FViewer->Seitenbreite = false;
     FViewer->SetZoom(ok ? z : 100);
   };
   connect(FZoom, &QComboBox::textActivated, this, zoomUebernehmen);
@@ -233,7 +251,9 @@ TfrmPreview::TfrmPreview(TDialoge& dialoge, QWidget* eltern) : QDialog(eltern), 
   knopf("&Hilfe", [this] { ZeigeHilfe(this, QStringLiteral("druckvorschau")); });
   leiste->addStretch(1);
   knopf("&Schließen", [this] { close(); });
+  // Maximised, the page at the window's width.
   resize(1000, 800);
+  setWindowState(windowState() | Qt::WindowMaximized);
   // The page indicator follows the viewer, whoever turns its pages.
   connect(FViewer, &TPreview::Geblaettert, this, &TfrmPreview::Anzeigen);
   Anzeigen();

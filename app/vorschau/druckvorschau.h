@@ -56,6 +56,11 @@ class TPreview : public QScrollArea {
   bool Print(QPrinter& drucker, int pfrom, int pto);
   // Size of the page box at the current zoom (with the shadow).
   QSize SeitenGroesse() const;
+  // The zoom at which the page fills the viewer's width (25 ... 200).
+  int SeitenbreiteZoom() const;
+  // While set (at the start, until a zoom is chosen), the zoom follows the
+  // viewer's width.
+  bool Seitenbreite = true;
   // After the page list changed.
   void Aktualisieren();
 
@@ -66,6 +71,7 @@ class TPreview : public QScrollArea {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void Male(QPainter& p) const;

@@ -1,6 +1,7 @@
 // The report windows: the print preview with its page steps, zoom rules,
 // report files and printing; the element selection with the print list as
 // an edit of the project; the page preview's parts; the section choice.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -101,6 +102,15 @@ class TestVorschau : public QObject {
     // The page box: page size at the zoom plus the shadow.
     QCOMPARE(v.SeitenGroesse(), QSize(794 + 5, 1123 + 5));
     f->close();
+    // Shown, the window is maximised and the page fills its width.
+    auto* g = new TfrmPreview(d);
+    Seiten(g->Viewer().Pages(), 1);
+    g->Viewer().FirstPage();
+    g->show();
+    QVERIFY(QTest::qWaitForWindowExposed(g));
+    QVERIFY(g->windowState() & Qt::WindowMaximized);
+    QCOMPARE(g->Viewer().Zoom(), g->Viewer().SeitenbreiteZoom());
+    g->close();
   }
 
   void BerichtsdateienUndPdf() {
@@ -186,6 +196,14 @@ class TestVorschau : public QObject {
       dlg.DstList()->setCurrentRow(1);
       dlg.Hoch();
       QCOMPARE(Namen(dlg.DstList()), QStringList({b, c}));
+      // The options the pages read.
+      QCOMPARE(dlg.A128Box()->text(), QStringLiteral("A128-Ergebnisse ausblenden"));
+      QVERIFY(!dlg.Optionen().A128Ausblenden);
+      dlg.A128Box()->setChecked(true);
+      QVERIFY(dlg.Optionen().A128Ausblenden);
+      dlg.SetzeVerfasser(VerfasserAusText("Name: Büro Muster; Ort: Musterstadt"));
+      QCOMPARE(dlg.Optionen().Verfasser.Ort, std::string("Musterstadt"));
+      QCOMPARE(dlg.Verfasser().Name, std::string("Büro Muster"));
 
       QTemporaryDir ordner;
       const QString pdf = ordner.filePath("nachweis.pdf");
@@ -220,21 +238,32 @@ class TestVorschau : public QObject {
       if (m.GetNode(i)->Typ() == "CON") verbindung = m.GetNode(i);
     QVERIFY(gebiet && verbindung);
     TPreviewForm v(*dok, d, {verbindung->Id, gebiet->Id});
-    QCOMPARE(v.Teil(), 1);
+    // Cover, contents and summary, then the connector's page and the
+    // catchment's two; it opens at the page's width.
+    QCOMPARE(v.Seiten(), 6);
+    QCOMPARE(v.Groesse(), 1);
+    QVERIFY(v.windowState() & Qt::WindowMaximized);
+    QCOMPARE(v.Seite(), 1);
+    QCOMPARE(v.Eintrag(), 0);
     v.VorherigeSeite();
     QCOMPARE(d.Beeps, 1);
+    for (int i = 0; i < 3; ++i) v.NaechsteSeite();
+    QCOMPARE(v.Eintrag(), 1);
+    QCOMPARE(v.Teil(), 1);
     v.NaechsteSeite();
-    QCOMPARE(v.Seite(), 2);
+    QCOMPARE(v.Eintrag(), 2);
     QCOMPARE(v.Teil(), 1);
     v.NaechsteSeite();
     QCOMPARE(v.Teil(), 2);
     v.NaechsteSeite();
     QCOMPARE(d.Beeps, 2);
-    v.VorherigeSeite();
-    v.VorherigeSeite();
+    v.ErsteSeite();
     QCOMPARE(v.Seite(), 1);
     v.LetzteSeite();
+    QCOMPARE(v.Seite(), 6);
     QCOMPARE(v.Teil(), 2);
+    // The picture has the paper's shape.
+    QVERIFY(std::abs(double(v.Bild().height()) / v.Bild().width() - 297.0 / 210) < 0.01);
     // Something was drawn on the page.
     int dunkel = 0;
     for (int y = 0; y < v.Bild().height(); y += 2)

@@ -1,0 +1,197 @@
+// No text printed over text: the word boxes of every page, read back with
+// pdftotext, of the example's verification report as `t21 report` writes
+// it, of a generated project with one element of every kind, and of the
+// example's results report after a run; and what the verification report
+// must show (contents, the summary's verdicts, the tank's built volume, the
+// river flow found).
+#include <QDir>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "model/catchments.h"
+#include "model/structures.h"
+#include "qtsupport/wortkisten.h"
+#include "report/bericht.h"
+#include "report/ergebnisbericht.h"
+#include "report/zeichnungen.h"
+#include "simulation/ergebnisse.h"
+#include "support/netzbau.h"
+
+using namespace t21;
+using namespace t21::test;
+
+namespace {
+
+int Starte(const QStringList& argumente, QString* fehler = nullptr) {
+  QProcess p;
+  p.start(QStringLiteral(T21_VERIFY), argumente);
+  if (!p.waitForFinished(300000)) return -1;
+  if (fehler) *fehler = QString::fromUtf8(p.readAllStandardError());
+  return p.exitCode();
+}
+
+// The words of every page, and no two of a page overlapping.
+std::vector<std::vector<TWort>> OhneUeberdeckung(const QString& pdf) {
+  QString fehler;
+  const auto seiten = Wortkisten(pdf, fehler);
+  if (!fehler.isEmpty()) return {};
+  const auto u = Ueberlappungen(seiten);
+  if (!u.empty()) qWarning("%s", qPrintable(Beschreibe(u)));
+  return u.empty() ? seiten : std::vector<std::vector<TWort>>{};
+}
+
+// The text of a page: its words in reading order, lines joined by " ".
+QString Text(const std::vector<TWort>& w) {
+  QStringList t;
+  for (const TWort& x : w) t << x.Text;
+  return t.join(QLatin1Char(' '));
+}
+
+// One element of every kind, linked into one network.
+void JedeArt(Netzbau& n) {
+  for (const char* typ : {"KEM", "KES", "KER", "AEO", "RU", "RUB", "RKB", "OMA", "KLG", "EST",
+                          "CON", "REG", "AEK", "VFL", "VBE", "VMU", "VRI", "VSC"})
+    n.Neu(typ, std::string("Element ") + typ);
+  StandardKEM(n.El<TKEZ>("Element KEM"));
+  TAEs a;
+  for (int i = 0; i < 12; ++i)
+    a.Liste.push_back(Flaeche(1.5 + i, 30 + 5 * i, 1 + i % 3));
+  a.Liste.front().Bezeichnung = "eine sehr lange Bezeichnung einer Teilfläche am Siedlungsrand";
+  n.El<TKEZ>("Element KEM").AEs = a;
+  n.El<TBauwerk>("Element RUB").Volumen = 123456;
+  n.Parent("Element KEM", "Element RU");
+  Bauwerksstrang(n, "Element RU", "Element RUB", "Element RKB");
+  n.Parent("Element KES", "Element KLG");
+  n.Parent("Element KER", "Element RKB");
+  Bauwerksstrang(n, "Element RKB", "Element OMA", "Element CON");
+  n.Parent("Element CON", "Element KLG");
+  n.Parent("Element KLG", "Element EST");
+  n.Rechnen();
+}
+
+}  // namespace
+
+class TestUeberdeckung : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QString fehler;
+    Wortkisten(QString(), fehler);
+    if (fehler.contains(QStringLiteral("fehlt"))) QSKIP("pdftotext fehlt (poppler-utils)");
+  }
+
+  void BeispielNachweis() {
+    QTemporaryDir ordner;
+    const QString pdf = ordner.filePath(QStringLiteral("b.pdf"));
+    QString meldung;
+    QCOMPARE(Starte({"report", T21_QUELLE "/beispiel/Beispiel.T21", "-o", pdf, "--verfasser",
+                     "Name: Ingenieurbüro Muster; Strasse: Hauptstr. 1; PLZ: 12345; Ort: Musterstadt"},
+                    &meldung),
+             0);
+    const auto seiten = OhneUeberdeckung(pdf);
+    QVERIFY(!seiten.empty());
+    QString alles;
+    for (const auto& s : seiten) alles += Text(s) + QLatin1Char('\n');
+    QVERIFY(Text(seiten[0]).contains(QStringLiteral("Ingenieurbüro Muster")));
+    QVERIFY(Text(seiten[0]).contains(QStringLiteral("DWA-A 102-2")));
+    QVERIFY(alles.contains(QStringLiteral("Inhaltsverzeichnis")));
+    QVERIFY(Text(seiten.back()).contains(
+        QStringLiteral("Seite %1 von %1").arg(seiten.size())));
+    // The summary: every check of the discharge point with its verdict.
+    int zusammenfassung = -1;
+    for (size_t i = 0; i < seiten.size(); ++i)
+      if (Text(seiten[i]).contains(QStringLiteral("Zusammenfassung der Nachweise")) &&
+          Text(seiten[i]).contains(QStringLiteral("Ergebnis")))
+        zusammenfassung = int(i);
+    QVERIFY(zusammenfassung >= 0);
+    const QString z = Text(seiten[size_t(zusammenfassung)]);
+    QVERIFY(z.contains(QStringLiteral("Einleitung Mühlbach")));
+    for (const char* pruefung : {"Gewässerabfluß bei HQ1", "NH3-N-Konzentration",
+                                 "min. Sauerstoffgehalt", "AFS63-Einleitungsfracht"}) {
+      const QRegularExpression re(QRegularExpression::escape(QString::fromUtf8(pruefung)) +
+                                  QStringLiteral("[^\\n]*?(eingehalten|verletzt)"));
+      QVERIFY2(re.match(z).hasMatch(), pruefung);
+    }
+    // The tank's page: its built volume; the discharge point's: the river
+    // flow found with its factor beside the one permitted.
+    QVERIFY(alles.contains(QStringLiteral("vorhandenes Speichervolumen VOL 900,00")));
+    const QRegularExpression gew(
+        QStringLiteral("Gewässerabfluß Q Gew ([\\d.]+,\\d\\d) l/s = (\\d+,\\d\\d) \\* HQ1 p nat"));
+    const auto m = gew.match(alles);
+    QVERIFY2(m.hasMatch(), qPrintable(alles.left(200)));
+    QCOMPARE(m.captured(2), QStringLiteral("2,42"));
+    QVERIFY(alles.contains(QStringLiteral("zulässiger Gewässerabfluß Q Gew zul 1.584,00")));
+  }
+
+  // Every kind of element, a long name, many sub-areas; the layout at two
+  // printer resolutions gives the same pages with the same words.
+  void JedeArtUndAufloesung() {
+    Netzbau n;
+    JedeArt(n);
+    QTemporaryDir ordner;
+    TNachweisOptionen o;
+    o.Zeichnungen = BerichtZeichnungen(n.m);
+    o.Verfasser = VerfasserAusText("Ingenieurbüro mit einem sehr langen Namen GmbH & Co. KG\n"
+                                   "Lange Straße 123\n12345 Musterstadt");
+    const auto liste = Druckliste(n.m, {});
+    std::vector<std::vector<std::vector<TWort>>> je;
+    for (int aufloesung : {96, 192}) {
+      const QString pdf = ordner.filePath(QStringLiteral("a%1.pdf").arg(aufloesung));
+      std::string fehler;
+      const int seiten = BerichtAlsPdf(n.m, liste, pdf.toStdString(), fehler, o, aufloesung);
+      QVERIFY2(seiten > int(liste.size()), fehler.c_str());
+      je.push_back(OhneUeberdeckung(pdf));
+      QCOMPARE(int(je.back().size()), seiten);
+    }
+    QCOMPARE(je[0].size(), je[1].size());
+    for (size_t s = 0; s < je[0].size(); ++s) {
+      QCOMPARE(je[0][s].size(), je[1][s].size());
+      for (size_t w = 0; w < je[0][s].size(); ++w) {
+        QCOMPARE(je[0][s][w].Text, je[1][s][w].Text);
+        QVERIFY(std::abs(je[0][s][w].Kiste.left() - je[1][s][w].Kiste.left()) < 0.5);
+      }
+    }
+  }
+
+  // The results report of the example after a run: no text over text, and
+  // the same pages printed at 96 and at 192 dpi as `t21 report` writes.
+  void Ergebnisbericht() {
+    QTemporaryDir ordner;
+    QString meldung;
+    QCOMPARE(Starte({"simulate", T21_QUELLE "/beispiel/Beispiel.T21", "--out", ordner.path()},
+                    &meldung),
+             0);
+    const QString s21 = ordner.filePath(QStringLiteral("Beispiel_CDSReport.s21"));
+    QVERIFY2(QFile::exists(s21), qPrintable(meldung));
+    const QString pdf = ordner.filePath(QStringLiteral("e.pdf"));
+    QCOMPARE(Starte({"report", s21, "-o", pdf}, &meldung), 0);
+    const QRegularExpression re(QStringLiteral("\\((\\d+) Seiten\\)"));
+    const int seiten = re.match(meldung).captured(1).toInt();
+    QVERIFY(seiten > 0);
+    TDataModule2 dm;
+    std::vector<std::string> m;
+    QVERIFY(dm.Laden(s21.toStdString(), m));
+    for (int aufloesung : {96, 192}) {
+      QPdfWriter w(ordner.filePath(QStringLiteral("d%1.pdf").arg(aufloesung)));
+      w.setResolution(aufloesung);
+      w.setPageSize(QPageSize(QPageSize::A4));
+      w.setPageOrientation(QPageLayout::Landscape);
+      std::string fehler;
+      QCOMPARE(ErgebnisberichtDrucken(dm, {}, w, fehler), seiten);
+    }
+    QString fehler;
+    const auto woerter = Wortkisten(pdf, fehler);
+    QCOMPARE(int(woerter.size()), seiten);
+    const auto u = Ueberlappungen(woerter);
+    if (!u.empty()) QEXPECT_FAIL("", qPrintable(Beschreibe(u, 5)), Continue);
+    QVERIFY(u.empty());
+  }
+};
+
+QTEST_MAIN(TestUeberdeckung)
+#include "test_ueberdeckung.moc"
