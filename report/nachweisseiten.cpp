@@ -1412,7 +1412,7 @@ void Zusammenfassung(TSeite& S, const TM3Model& m, const TBerichtsplan& plan, in
     const std::string name = z.Element + "\x1f" + z.Art;
     spalten();
     if (name != zuletzt) {
-      S.Zeile({z.Art + " " + z.Element}, 8, 0);
+      S.Zeile({z.Element + " – " + z.Art}, 8, 0);
       zuletzt = name;
     }
     S.Rechts({3, 4});

@@ -351,7 +351,7 @@ void TReport::DruckeBand(TBand* b, int c) {
             p->translate(r.topLeft());
             p->scale(static_cast<double>(r.width()) / std::max(1, gross.width()),
                      static_cast<double>(r.height()) / std::max(1, gross.height()));
-            p->drawPicture(0, 0, bild);
+            SpieleBild(*p, bild);
           } else {
             chart->Zeichnen(*p, r);
           }

@@ -39,6 +39,16 @@ QFont Schrift(const QString& familie, double punkte, int ppi, bool fett, bool ku
   return f;
 }
 
+void SpieleBild(QPainter& p, const QPicture& bild) {
+  const QPaintDevice* d = p.device();
+  const double fx = d && d->logicalDpiX() > 0 ? double(bild.logicalDpiX()) / d->logicalDpiX() : 1;
+  const double fy = d && d->logicalDpiY() > 0 ? double(bild.logicalDpiY()) / d->logicalDpiY() : 1;
+  p.save();
+  p.scale(fx, fy);
+  p.drawPicture(0, 0, bild);
+  p.restore();
+}
+
 // ------------------------------------------------------------ TDrawMetaFile
 
 TDrawMetaFile::TDrawMetaFile(int aWidth, int aHeight, bool oeffnen)
@@ -75,7 +85,7 @@ void TDrawMetaFile::Zeichne(QPainter& p, const QRectF& r) const {
   p.save();
   p.translate(r.topLeft());
   p.scale(r.width() / FWidth, r.height() / FHeight);
-  p.drawPicture(0, 0, FPicture);
+  SpieleBild(p, FPicture);
   p.restore();
 }
 

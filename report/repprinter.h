@@ -45,6 +45,12 @@ QString Schriftfamilie(const QString& name);
 
 enum class TAusrichtung { Hochformat, Querformat };
 
+// Plays a picture at p's current coordinates, one unit of the picture to one
+// unit of the painter on every device: Qt scales a picture by the ratio of
+// the device's resolution to the picture's, which a printer's or a PDF's
+// painter, already scaled from layout units, must not get twice.
+void SpieleBild(QPainter& p, const QPicture& bild);
+
 // A page picture of a given size (target pixels) that carries a painter while
 // it is open. Only a closed picture is complete.
 class TDrawMetaFile {

@@ -85,7 +85,9 @@ class TestBerichtPdf : public QObject {
     QFile datei(ordner.filePath(QStringLiteral("Bericht.txt")));
     QVERIFY(datei.open(QIODevice::ReadOnly));
     const QStringList seiten = QString::fromUtf8(datei.readAll()).split(QLatin1Char('\f'));
-    QCOMPARE(seiten.size() - 1, 12);  // the last piece follows the last page break
+    // Cover, contents, summary and network plan, then 12 element pages (the
+    // last piece follows the last page break).
+    QCOMPARE(seiten.size() - 1, 4 + 12);
 
     int geprueft = 0, elementseiten = 0;
     for (const QString& seite : seiten) {

@@ -44,11 +44,20 @@ std::vector<std::vector<TWort>> OhneUeberdeckung(const QString& pdf) {
   return u.empty() ? seiten : std::vector<std::vector<TWort>>{};
 }
 
-// The text of a page: its words in reading order, lines joined by " ".
-QString Text(const std::vector<TWort>& w) {
-  QStringList t;
-  for (const TWort& x : w) t << x.Text;
-  return t.join(QLatin1Char(' '));
+// The text of every page as pdftotext lays it out, the blanks between
+// words made one.
+QStringList Seitentext(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  p.waitForFinished(60000);
+  QStringList seiten = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+  seiten.removeLast();  // after the last page break
+  for (QString& s : seiten) {
+    QStringList zeilen = s.split(QLatin1Char('\n'));
+    for (QString& z : zeilen) z = z.simplified();
+    s = zeilen.join(QLatin1Char('\n'));
+  }
+  return seiten;
 }
 
 // One element of every kind, linked into one network.
@@ -95,37 +104,33 @@ class TestUeberdeckung : public QObject {
              0);
     const auto seiten = OhneUeberdeckung(pdf);
     QVERIFY(!seiten.empty());
-    QString alles;
-    for (const auto& s : seiten) alles += Text(s) + QLatin1Char('\n');
-    QVERIFY(Text(seiten[0]).contains(QStringLiteral("Ingenieurbüro Muster")));
-    QVERIFY(Text(seiten[0]).contains(QStringLiteral("DWA-A 102-2")));
-    QVERIFY(alles.contains(QStringLiteral("Inhaltsverzeichnis")));
-    QVERIFY(Text(seiten.back()).contains(
-        QStringLiteral("Seite %1 von %1").arg(seiten.size())));
+    // What the pages say, each line with its words one blank apart.
+    const QStringList text = Seitentext(pdf);
+    QCOMPARE(text.size(), int(seiten.size()));
+    const QString alles = text.join(QLatin1Char('\n'));
+    QVERIFY(text[0].contains(QStringLiteral("Ingenieurbüro Muster")));
+    QVERIFY(text[0].contains(QStringLiteral("DWA-A 102-2")));
+    QVERIFY(text[1].contains(QStringLiteral("Inhaltsverzeichnis")));
+    QVERIFY(text.back().contains(QStringLiteral("Seite %1 von %1").arg(text.size())));
     // The summary: every check of the discharge point with its verdict.
-    int zusammenfassung = -1;
-    for (size_t i = 0; i < seiten.size(); ++i)
-      if (Text(seiten[i]).contains(QStringLiteral("Zusammenfassung der Nachweise")) &&
-          Text(seiten[i]).contains(QStringLiteral("Ergebnis")))
-        zusammenfassung = int(i);
-    QVERIFY(zusammenfassung >= 0);
-    const QString z = Text(seiten[size_t(zusammenfassung)]);
+    const QString z = text[2];
+    QVERIFY(z.contains(QStringLiteral("Zusammenfassung der Nachweise")));
     QVERIFY(z.contains(QStringLiteral("Einleitung Mühlbach")));
     for (const char* pruefung : {"Gewässerabfluß bei HQ1", "NH3-N-Konzentration",
                                  "min. Sauerstoffgehalt", "AFS63-Einleitungsfracht"}) {
       const QRegularExpression re(QRegularExpression::escape(QString::fromUtf8(pruefung)) +
-                                  QStringLiteral("[^\\n]*?(eingehalten|verletzt)"));
+                                  QStringLiteral("[^\\n]* (eingehalten|verletzt)\\n"));
       QVERIFY2(re.match(z).hasMatch(), pruefung);
     }
     // The tank's page: its built volume; the discharge point's: the river
     // flow found with its factor beside the one permitted.
-    QVERIFY(alles.contains(QStringLiteral("vorhandenes Speichervolumen VOL 900,00")));
+    QVERIFY(alles.contains(QStringLiteral("vorhandenes Speichervolumen VOL 900,00 m^3")));
     const QRegularExpression gew(
         QStringLiteral("Gewässerabfluß Q Gew ([\\d.]+,\\d\\d) l/s = (\\d+,\\d\\d) \\* HQ1 p nat"));
     const auto m = gew.match(alles);
-    QVERIFY2(m.hasMatch(), qPrintable(alles.left(200)));
+    QVERIFY(m.hasMatch());
     QCOMPARE(m.captured(2), QStringLiteral("2,42"));
-    QVERIFY(alles.contains(QStringLiteral("zulässiger Gewässerabfluß Q Gew zul 1.584,00")));
+    QVERIFY(alles.contains(QStringLiteral("zulässiger Gewässerabfluß Q Gew zul 1.584,00 l/s")));
   }
 
   // Every kind of element, a long name, many sub-areas; the layout at two
@@ -188,8 +193,7 @@ class TestUeberdeckung : public QObject {
     const auto woerter = Wortkisten(pdf, fehler);
     QCOMPARE(int(woerter.size()), seiten);
     const auto u = Ueberlappungen(woerter);
-    if (!u.empty()) QEXPECT_FAIL("", qPrintable(Beschreibe(u, 5)), Continue);
-    QVERIFY(u.empty());
+    QVERIFY2(u.empty(), qPrintable(Beschreibe(u)));
   }
 };
 
