@@ -404,7 +404,8 @@ void TPreviewForm::Zeichnen() {
   // The picture has the paper's shape (A4); "Seitenbreite" fills the
   // window's width, "ganze Seite" its height.
   constexpr double kHochZuBreit = 297.0 / 210.0;
-  const QSize platz = FFlaeche->viewport()->size();
+  // Before the window is laid out, its own size stands for the viewer's.
+  const QSize platz = FFlaeche->isVisible() ? FFlaeche->viewport()->size() : size();
   const int rollbalken = FFlaeche->verticalScrollBar()->sizeHint().width();
   const int breite =
       std::max(200, FGroesse == 0 ? static_cast<int>((platz.height() - 4) / kHochZuBreit)
