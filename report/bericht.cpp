@@ -125,8 +125,8 @@ void RendereTeil(TTeilauftrag& a, TM3Model& m, const TBerichtsplan& plan,
   puffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter pdf(&puffer);
-    a.Seiten = RendereSeiten(pdf, a.Kopie ? *a.Kopie : m, a.Liste, plan, int(a.Von), int(a.Bis),
-                             o, aufloesung, textCache, a.Fehler);
+    a.Seiten = RendereSeiten(pdf, a.Kopie ? *a.Kopie : m, a.Liste, plan, int(a.Von), int(a.Bis), o,
+                             aufloesung, textCache, a.Fehler);
   }
   puffer.close();
 }

@@ -11,9 +11,9 @@
 
 #include "cli/weiterreichen.h"
 #include "report/bericht.h"
-#include "report/zeichnungen.h"
 #include "report/eingabedaten.h"
 #include "report/ergebnisbericht.h"
+#include "report/zeichnungen.h"
 #include "storage/projektdatei.h"
 #include "storage/tabelle.h"
 

@@ -171,7 +171,8 @@ class TSeite {
     P.setTransform(FBasis);
   }
   // A text in the room of the given width: set smaller when it is wider.
-  void TextIn(double x, double yy, const std::string& s, double breite, bool rechtsbuendig = false) {
+  void TextIn(double x, double yy, const std::string& s, double breite,
+              bool rechtsbuendig = false) {
     const QFont f = Passend(P.font(), s, breite);
     const double w = Breite(f, s);
     Text(f, rechtsbuendig ? x + breite - w : x, yy, s);
@@ -539,8 +540,8 @@ void Projektseite(TKontext& k) {
   S.Titel("Entwurfsverfasser");
   const TVerfasser& v = k.O.Verfasser;
   const std::pair<const char*, const std::string*> verfasser[] = {
-      {"Name", &v.Name}, {"Strasse", &v.Strasse}, {"PLZ", &v.PLZ},  {"Ort", &v.Ort},
-      {"Telefon", &v.Telefon}, {"Fax", &v.Fax}, {"e-mail", &v.EMail}};
+      {"Name", &v.Name},       {"Strasse", &v.Strasse}, {"PLZ", &v.PLZ},     {"Ort", &v.Ort},
+      {"Telefon", &v.Telefon}, {"Fax", &v.Fax},         {"e-mail", &v.EMail}};
   for (const auto& [f, w] : verfasser) S.Zeile({f, *w}, 4);
   S.Rechts({2, 3, 4});
   S.Zeile({"Abflussbelastung", "", "cR", "cT", "cK"}, 1, 0);
@@ -1388,9 +1389,9 @@ void Inhalt(TSeite& S, const TM3Model& m, const std::vector<TCadShape*>& liste,
 }
 
 void Zusammenfassung(TSeite& S, const TM3Model& m, const TBerichtsplan& plan, int blatt) {
-  Vorspannkopf(S, m.Netz(),
-               blatt == 0 ? "Zusammenfassung der Nachweise"
-                          : "Zusammenfassung der Nachweise (Fortsetzung)");
+  Vorspannkopf(
+      S, m.Netz(),
+      blatt == 0 ? "Zusammenfassung der Nachweise" : "Zusammenfassung der Nachweise (Fortsetzung)");
   // Check, symbol, the value found and the requirement (ending 0.1 before
   // the next column), unit, verdict.
   auto spalten = [&] { S.Setze({0.7, 0.85, 3.35, 3.95, 4.95, 5.95, 6.85}); };
@@ -1551,8 +1552,8 @@ void ZeichneSeite(QPainter& p, TM3Model& m, const std::vector<TCadShape*>& liste
   p.save();
   {
     TSeite F(p, ppiY, ppiX);
-    Fuss(F, m, seite.Art == TSeitenart::Element ? seite.Eintrag : 0,
-         static_cast<int>(liste.size()), seitenNr, seiten);
+    Fuss(F, m, seite.Art == TSeitenart::Element ? seite.Eintrag : 0, static_cast<int>(liste.size()),
+         seitenNr, seiten);
   }
   p.restore();
 }
@@ -1586,9 +1587,9 @@ TVerfasser VerfasserAusText(const std::string& text) {
     std::string wert = zeile;
     if (d != std::string::npos) {
       const std::string k = klein(zeile.substr(0, d));
-      std::string* felder[] = {&v.Name, &v.Strasse, &v.PLZ,  &v.Ort,   &v.Telefon,
+      std::string* felder[] = {&v.Name, &v.Strasse, &v.PLZ,   &v.Ort,   &v.Telefon,
                                &v.Fax,  &v.EMail,   &v.EMail, &v.EMail, &v.Strasse};
-      const char* namen[] = {"name", "strasse", "plz",    "ort",    "telefon",
+      const char* namen[] = {"name", "strasse", "plz",   "ort",  "telefon",
                              "fax",  "e-mail",  "email", "mail", "straße"};
       for (size_t i = 0; i < std::size(namen); ++i)
         if (k == namen[i]) ziel = felder[i];
@@ -1608,7 +1609,8 @@ TVerfasser VerfasserAusText(const std::string& text) {
           break;
         case 2: {
           const size_t l = wert.find(' ');
-          if (l != std::string::npos && l > 0 && std::isdigit(static_cast<unsigned char>(wert[0]))) {
+          if (l != std::string::npos && l > 0 &&
+              std::isdigit(static_cast<unsigned char>(wert[0]))) {
             v.PLZ = wert.substr(0, l);
             v.Ort = wert.substr(l + 1);
             continue;
@@ -1664,8 +1666,7 @@ std::vector<TPruefzeile> Pruefzeilen(TM3Model& m, const std::vector<TCadShape*>&
             u->QD >= u->QD_erf);
       zeile("Mischverhältnis", "m", u->m, min(u->m_erf), "-", u->m >= u->m_erf);
     } else if (const auto* k = dynamic_cast<const TRKB*>(e)) {
-      zeile("Beckenvolumen", "VOL", k->Volumen, min(2 * k->Aerf), "m^3",
-            k->Volumen >= 2 * k->Aerf);
+      zeile("Beckenvolumen", "VOL", k->Volumen, min(2 * k->Aerf), "m^3", k->Volumen >= 2 * k->Aerf);
       zeile("kritische Regenspende", "r_krit", k->rkrit, min(15), "l/(s*ha)", k->rkrit >= 15);
       const double be = k->SUM.AFS63e * Kehrwert(I.SUM.AEB);
       zeile("spez. AFS63-Einleitungsfracht", "b_e,ges", be, max(280), "kg/(ha*a)", be <= 280);

@@ -53,9 +53,9 @@ TZeichnungen BerichtZeichnungen(const TM3Model& m) {
     // of 96 dpi, which a printer's resolution would otherwise enlarge.
     const QRectF geraet = p.transform().mapRect(r);
     const double dpi = p.device() ? std::max(1, p.device()->logicalDpiX()) : 96;
-    const double f = std::min({geraet.width() / a->Width, geraet.height() / a->Height,
-                               geraet.width() * 200 / dpi / a->Width, 4000.0 / a->Width,
-                               4000.0 / a->Height});
+    const double f =
+        std::min({geraet.width() / a->Width, geraet.height() / a->Height,
+                  geraet.width() * 200 / dpi / a->Width, 4000.0 / a->Width, 4000.0 / a->Height});
     if (!(f > 0) || !view.SetZoom(view.Zoom() * f)) return;
     a = BildAnsicht(m, view, fehler);
     if (!a) return;

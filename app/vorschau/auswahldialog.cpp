@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
@@ -419,8 +419,8 @@ void TPreviewForm::Zeichnen() {
     p.setRenderHint(QPainter::TextAntialiasing);
     const std::vector<TCadShape*> liste = Shapes(FDok, FIds);
     if (liste.size() == FIds.size())
-      ZeichneBerichtsseite(p, Zeichenmodell(FDok), liste, FPlan, FSeite, hoehe / 11.0,
-                           breite / 8.5, FOptionen);
+      ZeichneBerichtsseite(p, Zeichenmodell(FDok), liste, FPlan, FSeite, hoehe / 11.0, breite / 8.5,
+                           FOptionen);
   }
   FAnzeige->setPixmap(QPixmap::fromImage(FBild));
   FAnzeige->resize(FBild.size());

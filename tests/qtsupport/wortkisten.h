@@ -90,7 +90,8 @@ inline std::vector<TUeberlappung> Ueberlappungen(const std::vector<std::vector<T
 inline QString Beschreibe(const std::vector<TUeberlappung>& u, int hoechstens = 20) {
   QStringList z;
   for (size_t i = 0; i < u.size() && int(i) < hoechstens; ++i) z << u[i].Text();
-  if (int(u.size()) > hoechstens) z << QStringLiteral("… und %1 weitere").arg(u.size() - hoechstens);
+  if (int(u.size()) > hoechstens)
+    z << QStringLiteral("… und %1 weitere").arg(u.size() - hoechstens);
   return z.join(QLatin1Char('\n'));
 }
 

@@ -67,8 +67,7 @@ void JedeArt(Netzbau& n) {
     n.Neu(typ, std::string("Element ") + typ);
   StandardKEM(n.El<TKEZ>("Element KEM"));
   TAEs a;
-  for (int i = 0; i < 12; ++i)
-    a.Liste.push_back(Flaeche(1.5 + i, 30 + 5 * i, 1 + i % 3));
+  for (int i = 0; i < 12; ++i) a.Liste.push_back(Flaeche(1.5 + i, 30 + 5 * i, 1 + i % 3));
   a.Liste.front().Bezeichnung = "eine sehr lange Bezeichnung einer Teilfläche am Siedlungsrand";
   n.El<TKEZ>("Element KEM").AEs = a;
   n.El<TBauwerk>("Element RUB").Volumen = 123456;
@@ -98,10 +97,11 @@ class TestUeberdeckung : public QObject {
     QTemporaryDir ordner;
     const QString pdf = ordner.filePath(QStringLiteral("b.pdf"));
     QString meldung;
-    QCOMPARE(Starte({"report", T21_QUELLE "/beispiel/Beispiel.T21", "-o", pdf, "--verfasser",
-                     "Name: Ingenieurbüro Muster; Strasse: Hauptstr. 1; PLZ: 12345; Ort: Musterstadt"},
-                    &meldung),
-             0);
+    QCOMPARE(
+        Starte({"report", T21_QUELLE "/beispiel/Beispiel.T21", "-o", pdf, "--verfasser",
+                "Name: Ingenieurbüro Muster; Strasse: Hauptstr. 1; PLZ: 12345; Ort: Musterstadt"},
+               &meldung),
+        0);
     const auto seiten = OhneUeberdeckung(pdf);
     QVERIFY(!seiten.empty());
     // What the pages say, each line with its words one blank apart.
@@ -141,8 +141,9 @@ class TestUeberdeckung : public QObject {
     QTemporaryDir ordner;
     TNachweisOptionen o;
     o.Zeichnungen = BerichtZeichnungen(n.m);
-    o.Verfasser = VerfasserAusText("Ingenieurbüro mit einem sehr langen Namen GmbH & Co. KG\n"
-                                   "Lange Straße 123\n12345 Musterstadt");
+    o.Verfasser = VerfasserAusText(
+        "Ingenieurbüro mit einem sehr langen Namen GmbH & Co. KG\n"
+        "Lange Straße 123\n12345 Musterstadt");
     const auto liste = Druckliste(n.m, {});
     std::vector<std::vector<std::vector<TWort>>> je;
     for (int aufloesung : {96, 192}) {
@@ -168,9 +169,9 @@ class TestUeberdeckung : public QObject {
   void Ergebnisbericht() {
     QTemporaryDir ordner;
     QString meldung;
-    QCOMPARE(Starte({"simulate", T21_QUELLE "/beispiel/Beispiel.T21", "--out", ordner.path()},
-                    &meldung),
-             0);
+    QCOMPARE(
+        Starte({"simulate", T21_QUELLE "/beispiel/Beispiel.T21", "--out", ordner.path()}, &meldung),
+        0);
     const QString s21 = ordner.filePath(QStringLiteral("Beispiel_CDSReport.s21"));
     QVERIFY2(QFile::exists(s21), qPrintable(meldung));
     const QString pdf = ordner.filePath(QStringLiteral("e.pdf"));
