@@ -10,6 +10,7 @@
 #include "cli/abgleich.h"
 #include "cli/ausgabe.h"
 #include "cli/beispiel.h"
+#include "cli/element.h"
 #include "cli/ereignis.h"
 #include "cli/exportieren.h"
 #include "cli/regio.h"
@@ -238,6 +239,7 @@ int main(int argc, char** argv) {
   formatOption(regio);
 
   TScriptBefehle scriptBefehle(app);
+  TElementBefehle elementBefehle(app);
 
   try {
     app.parse(argc, argv);
@@ -313,6 +315,7 @@ int main(int argc, char** argv) {
     return Abgleich(m, abgleichOpt, std::cout, std::cerr);
   }
   if (scriptBefehle.Gewaehlt()) return scriptBefehle.Ausfuehren(std::cout, std::cerr);
+  if (elementBefehle.Gewaehlt()) return elementBefehle.Ausfuehren(std::cerr);
   if (*results) return ZeigeErgebnisse(ergebnisDatei, f, std::cout, std::cerr);
   if (*exportieren) return Exportieren(projekt, csvDatei, xlsxDatei, std::cerr, dezimalpunkt);
   if (*convert) return Konvertieren(projekt, neuDatei, std::cout, std::cerr);

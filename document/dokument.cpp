@@ -135,7 +135,14 @@ TCadShape* TCommit::Aendern(uint64_t id) {
 }
 
 TCadShape* TCommit::Erzeuge(std::string_view typ, std::string_view name, double x, double y) {
-  return Model().CreateShape(typ, name, x, y);
+  // The new element's records receive the project's current column
+  // defaults (design defaults, its ".DEF", F4 and the defaults editor), and
+  // the element reads them. The tables only stage the records: they are
+  // emptied again, the defaults stay.
+  TDataModule1& dm = FDok->FTabellen;
+  TCadShape* s = ElementAnlegen(dm, Model(), std::string(typ), std::string(name), x, y);
+  dm.CreateDatabase();
+  return s;
 }
 
 void TCommit::Entferne(uint64_t id) {
