@@ -61,8 +61,7 @@ class TCommit {
   // Keeps the state of the shape before the edit; returns it for editing.
   TCadShape* Aendern(uint64_t id);
   TCadShape* Aendern(const TCadShape* s) { return s ? Aendern(s->Id) : nullptr; }
-  // A new element or graphic shape, as the editor creates it. An element
-  // starts from the document's current column defaults (Tabellen()).
+  // A new element or graphic shape, as the editor creates it.
   TCadShape* Erzeuge(std::string_view typ, std::string_view name, double x, double y);
   // Removes a shape: its inflows go to the root, overflows onto it are
   // dropped.

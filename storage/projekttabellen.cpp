@@ -22,10 +22,12 @@ constexpr const char* kUebrige[] = {
     "CDSHRU", "CDSAEK", "CDSKOS",         "CDSVFL",         "CDSVBE",      "CDSVMU",
     "CDSVRI", "CDSVSC", "CDSTWGanglinie", "CDSFWGanglinie", "CDSStrassen", "CDSAdresse"};
 
-// Tables whose new records receive the column defaults.
+// Tables whose new records receive the column defaults. The surface
+// area's table is one of them: read from an empty record, a new area's
+// storage constants would be 0 days instead of their default 1.
 bool MitVorgaben(const std::string& name) {
-  for (const char* n :
-       {"CDSHyd", "CDSNet", "CDSKEZ", "CDSEbw", "CDSKlg", "CDSOma", "CDSEst", "CDSCON", "CDSVBE"})
+  for (const char* n : {"CDSHyd", "CDSNet", "CDSKEZ", "CDSEbw", "CDSKlg", "CDSOma", "CDSEst",
+                        "CDSCON", "CDSVBE", "CDSAEO"})
     if (name == n) return true;
   return false;
 }

@@ -83,7 +83,7 @@ TEST(NeueElemente, EveryKindWhoseTablesAssignDefaultsStartsFromThem) {
       {"RUB", "CDSEbw", "O2DefizitKUE", 10.0},
       {"RUB", "CDSEbw", "rkrit", 15.0},
       {"RU", "CDSEbw", "MaxQKUE", 999999.0},
-      {"RKB", "CDSEbw", "rkrit", 15.0},
+      {"RKB", "CDSEbw", "MaxQKUE", 999999.0},
       {"KLG", "CDSKlg", "BSB", 5.0},
       {"KLG", "CDSKlg", "NH4", 10.0},
       {"KLG", "CDSKlg", "PH", 7.4},
