@@ -96,6 +96,7 @@ class TSeite {
   std::array<double, 16> sp{};
   std::array<bool, 16> rechts{};
   double Abstand = 0.1;  // between a right-aligned value and the next column
+  int FettSpalte = -1;   // a column the row writer sets in bold
 
   void Setze(std::initializer_list<double> werte) {
     Abstand = 0.1;
@@ -226,14 +227,17 @@ class TSeite {
       QFont f;
     };
     std::vector<TZelle> z;
+    QFont fett = P.font();
+    fett.setBold(true);
     for (size_t i = 0; i < s.size() && i < sp.size(); ++i) {
       if (s[i].empty()) continue;
-      const double w = Breite(s[i]);
+      const QFont& f = int(i) == FettSpalte ? fett : P.font();
+      const double w = Breite(f, s[i]);
       if (rechts[i] && i + 1 < sp.size()) {
         const double r = sp[i + 1] - Abstand;
-        z.push_back({i, r - w, r, w, P.font()});
+        z.push_back({i, r - w, r, w, f});
       } else {
-        z.push_back({i, sp[i], sp[i] + w, w, P.font()});
+        z.push_back({i, sp[i], sp[i] + w, w, f});
       }
     }
     auto rechtsbuendig = [&](const TZelle& c) { return rechts[c.i] && c.i + 1 < sp.size(); };
@@ -1378,12 +1382,15 @@ void Inhalt(TSeite& S, const TM3Model& m, const std::vector<TCadShape*>& liste,
   const size_t von = size_t(blatt) * size_t(zeilenJeBlatt);
   for (size_t i = von; i < z.size() && i < von + size_t(zeilenJeBlatt); ++i) {
     if (z[i].titel) {
+      S.y += 0.08;
       S.RechtsAus();
       S.Zeile({z[i].a}, 1, 0);
       S.Rechts({2});
+      S.y += 0.04;
       continue;
     }
-    S.Zeile({z[i].a, z[i].b, z[i].seite > 0 ? std::to_string(z[i].seite) : ""}, 4, 0);
+    S.Zeile({z[i].a, z[i].b, z[i].seite > 0 ? std::to_string(z[i].seite) : ""}, 4);
+    S.y += 0.04;
   }
   S.RechtsAus();
 }
@@ -1417,8 +1424,12 @@ void Zusammenfassung(TSeite& S, const TM3Model& m, const TBerichtsplan& plan, in
       zuletzt = name;
     }
     S.Rechts({3, 4});
-    S.Zeile({"", z.Nachweis, z.Symbol, z.Vorhanden, z.Zulaessig, z.Einheit, Urteil(z.Eingehalten)},
+    // A requirement not met stands out.
+    S.FettSpalte = z.Bewertbar && !z.Eingehalten ? 6 : -1;
+    S.Zeile({"", z.Nachweis, z.Symbol, z.Vorhanden, z.Zulaessig, z.Einheit,
+             z.Bewertbar ? Urteil(z.Eingehalten) : "nicht konfiguriert"},
             4, 1);
+    S.FettSpalte = -1;
     S.RechtsAus();
   }
 }
@@ -1472,7 +1483,7 @@ std::vector<std::vector<int>> Zusammenfassungsblaetter(size_t pruefungen) {
   return b;
 }
 
-constexpr int kInhaltZeilen = 60;
+constexpr int kInhaltZeilen = 52;
 
 // Draws the page (the element's part, or a front page) without the footer.
 void ZeichneInhalt(TSeite& S, TM3Model& m, const std::vector<TCadShape*>& liste,
@@ -1645,9 +1656,10 @@ std::vector<TPruefzeile> Pruefzeilen(TM3Model& m, const std::vector<TCadShape*>&
     if (typ != "RU" && typ != "RUB" && typ != "RKB" && typ != "EST") continue;
     m.HoleZufluss(s);
     const TElement& I = m.Zufluss();
+    const bool bewertbar = typ != "EST" || dynamic_cast<const TEST&>(*e).Profil.HTW > 0;
     auto zeile = [&](const std::string& nachweis, const std::string& sym, double vorh,
                      const std::string& zul, const std::string& einheit, bool ok) {
-      z.push_back({e->Name(), Art(typ), nachweis, sym, einheit, F2(vorh), zul, ok});
+      z.push_back({e->Name(), Art(typ), nachweis, sym, einheit, F2(vorh), zul, ok, bewertbar});
     };
     auto min = [](double v) { return "≥ " + F2(v); };
     auto max = [](double v) { return "≤ " + F2(v); };

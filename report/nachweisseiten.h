@@ -71,6 +71,9 @@ struct TPruefzeile {
   std::string Nachweis, Symbol, Einheit;
   std::string Vorhanden, Zulaessig;  // printed values ("≥ 5,00")
   bool Eingehalten = true;
+  // False for a discharge point without river data (no low-flow depth):
+  // its checks cannot be judged ("nicht konfiguriert").
+  bool Bewertbar = true;
 };
 
 // The checks of every chosen structure (CSO overflows, CSO tanks,

@@ -404,12 +404,14 @@ void TPreviewForm::Zeichnen() {
   // The picture has the paper's shape (A4); "Seitenbreite" fills the
   // window's width, "ganze Seite" its height.
   constexpr double kHochZuBreit = 297.0 / 210.0;
-  // Before the window is laid out, its own size stands for the viewer's.
-  const QSize platz = FFlaeche->isVisible() ? FFlaeche->viewport()->size() : size();
+  // The viewer's room beside its vertical scroll bar; before the window is
+  // laid out, its own size less its margins stands for it.
   const int rollbalken = FFlaeche->verticalScrollBar()->sizeHint().width();
+  const QSize platz = FFlaeche->isVisible() ? FFlaeche->contentsRect().size() - QSize(rollbalken, 0)
+                                            : size() - QSize(rollbalken + 40, 80);
   const int breite =
       std::max(200, FGroesse == 0 ? static_cast<int>((platz.height() - 4) / kHochZuBreit)
-                                  : platz.width() - rollbalken - 4);
+                                  : platz.width() - 4);
   const int hoehe = static_cast<int>(breite * kHochZuBreit);
   FBild = QImage(breite, hoehe, QImage::Format_RGB32);
   FBild.fill(Qt::white);
@@ -435,6 +437,11 @@ void TPreviewForm::Zeichnen() {
 
 void TPreviewForm::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
+  Zeichnen();
+}
+
+void TPreviewForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
   Zeichnen();
 }
 

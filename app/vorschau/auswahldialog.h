@@ -107,6 +107,7 @@ class TPreviewForm : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void Zeichnen();

@@ -154,6 +154,11 @@ class TestUeberdeckung : public QObject {
       je.push_back(OhneUeberdeckung(pdf));
       QCOMPARE(int(je.back().size()), seiten);
     }
+    // With T21_BILDER naming a folder: the report, to look at.
+    const QString bilder = qEnvironmentVariable("T21_BILDER");
+    if (!bilder.isEmpty())
+      QFile::copy(ordner.filePath(QStringLiteral("a96.pdf")),
+                  QDir(bilder).filePath(QStringLiteral("bericht_jede_art.pdf")));
     QCOMPARE(je[0].size(), je[1].size());
     for (size_t s = 0; s < je[0].size(); ++s) {
       QCOMPARE(je[0][s].size(), je[1][s].size());

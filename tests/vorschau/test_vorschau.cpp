@@ -285,10 +285,20 @@ class TestVorschau : public QObject {
       QVERIFY(w.grab().save(QDir(ordner).filePath(QString::fromUtf8(name))));
     };
     TDualListDlg auswahl(*dok, d);
+    auswahl.SetzeVerfasser(
+        VerfasserAusText("Ingenieurbüro Muster\nHauptstraße 1\n12345 Musterstadt"));
     bild(auswahl, "druck_auswahldialog.png");
     auswahl.AlleHin();
-    TPreviewForm vorschau(*dok, d, auswahl.Gewaehlt());
-    vorschau.resize(1200, 900);
+    // The window maximised at the page's width on the summary, and the
+    // front pages as the preview draws them.
+    TPreviewForm vorschau(*dok, d, auswahl.Gewaehlt(), nullptr, auswahl.Optionen());
+    for (const char* seite : {"bericht_deckblatt.png", "bericht_inhalt.png",
+                              "bericht_zusammenfassung.png", "bericht_netzplan.png"}) {
+      QVERIFY(vorschau.Bild().save(QDir(ordner).filePath(QString::fromUtf8(seite))));
+      vorschau.NaechsteSeite();
+    }
+    vorschau.ErsteSeite();
+    vorschau.NaechsteSeite();
     vorschau.NaechsteSeite();
     bild(vorschau, "vorschau.png");
     TfrmPreview druck(d);
