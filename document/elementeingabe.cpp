@@ -241,8 +241,9 @@ TEingabeErgebnis ElementFeldSetzen(TDokument& d, std::string_view element, std::
   // commit restores the element.
   const TWert gehalten = WertImElement(*neu, *f);
   if (!Gleich(gehalten, *w, f->Typ))
-    return Abgelehnt(f->Label + ": " + s->Name + " übernimmt " + WertText(*w, f->Typ) +
-                     " nicht (es bleibt bei " + WertText(gehalten, f->Typ) + ").");
+    return Abgelehnt(f->Label + ": " + s->Name + " würde " + WertText(gehalten, f->Typ) +
+                     " statt " + WertText(*w, f->Typ) +
+                     " übernehmen; der Wert wird nicht gesetzt.");
   TEingabeErgebnis r;
   r.Id = s->Id;
   d.Push(c);

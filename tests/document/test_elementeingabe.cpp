@@ -225,7 +225,9 @@ TEST_F(Eingabe, SettingAFieldIsTheDialogsCommitWithItsChecks) {
       {"RÜB Mitte", "Nebenschluss", "vielleicht", "weder"},
       {"Altstadt", "STRASSE", lang.c_str(), "höchstens 32 Zeichen"},
       // Columns the element does not read back are no values to set.
-      {"Altstadt", "PSIm", "0,5", "übernimmt"},
+      {"Altstadt", "PSIm", "0,5", "würde 0 statt 0,5 übernehmen"},
+      // Nor is one the element would round.
+      {"RÜB Mitte", "V", "1.200,5", "würde 1.200 statt 1.200,5 übernehmen"},
   };
   for (const auto& a : abgelehnt) {
     const TEingabeErgebnis r = ElementFeldSetzen(*d, a.Element, a.Feld, a.Wert);
