@@ -466,6 +466,11 @@ TCadShape* ElementAnlegen(TDataModule1& dm, TM3Model& m, const std::string& typ,
                           const std::string& name, double x, double y) {
   const std::string code = NeuerTypcode(typ);
   dm.CreateRecords(name, "", code, "");
+  // An infiltration basin keeps its values in a table outside the registry,
+  // keyed by the master's ID; its new record receives that table's defaults
+  // as well.
+  if (const std::string t = TabelleVon(code); !t.empty() && dm.GetTable(code) != &dm.T(t))
+    dm.NewRecord(dm.T(t));
   TCadShape* s = m.CreateShape(code, name, x, y);
   if (TElement* e = TM3Model::ElementOf(s)) dm.GetData(*e);
   return s;

@@ -107,6 +107,12 @@ TEST(NeueElemente, EveryKindWhoseTablesAssignDefaultsStartsFromThem) {
       {"EST", "CDSEst", "X", 0.1},
       {"AEO", "CDSAEO", "kB", 1.0},
       {"AEO", "CDSAEO", "kD", 1.0},
+      {"VBE", "CDSVBE", "FZ", 1.2},
+      {"VBE", "CDSVBE", "FA", 1.0},
+      {"VBE", "CDSVBE", "Z", 1.0},
+      {"VBE", "CDSVBE", "KFS", 0.0001},
+      {"VBE", "CDSVBE", "KFB", 0.0001},
+      {"VBE", "CDSVBE", "Regen", std::string("Reinhold (n=0,1)")},
       {"CON", "CDSCON", "TF", 0.0},
   };
   TDokument d;
@@ -124,8 +130,8 @@ TEST(NeueElemente, EveryKindWhoseTablesAssignDefaultsStartsFromThem) {
   EXPECT_EQ(d.Tabellen().T("CDSHyd").Anzahl(), 0);
   EXPECT_EQ(d.Tabellen().T("CDSKEZ").Anzahl(), 0);
   d.Rueckgaengig();
-  EXPECT_FALSE(d.Model().Liste.Find("CON" + std::to_string(n)));
-  EXPECT_TRUE(d.Model().Liste.Find("AEO" + std::to_string(n - 1)));
+  EXPECT_FALSE(d.Model().Liste.Find(faelle[n - 1].Typ + std::to_string(n)));
+  EXPECT_TRUE(d.Model().Liste.Find(faelle[n - 2].Typ + std::to_string(n - 1)));
 }
 
 TEST_F(Eingabe, TheProjectsDefaultsFileAndF4ReachNewElements) {
