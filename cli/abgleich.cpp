@@ -1,5 +1,6 @@
 #include "cli/abgleich.h"
 
+#include "cli/simulieren.h"
 #include "simulation/abgleich.h"
 #include "storage/mgl.h"
 
@@ -32,6 +33,7 @@ int Abgleich(TM3Model& m, const TAbgleichOptionen& o, std::ostream& out, std::os
     if (o.Von.empty()) von = messung.Zeit.front();
     if (o.Bis.empty()) bis = messung.Zeit.back();
   }
+  if (!ZeitraumGueltig(von, bis, err)) return 2;
 
   TAbgleichLauf lauf(m);
   TGanglinie berechnet;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "cli/simulieren.h"
 #include "model/format.h"
 #include "model/regen.h"
 #include "simulation/ereignis.h"
@@ -128,6 +129,7 @@ bool LangerLauf(TM3Model& m, const TEreignisOptionen& o, std::vector<TEreignis>&
     if (o.Von.empty()) von = rv;
     if (o.Bis.empty()) bis = rb;
   }
+  if (!ZeitraumGueltig(von, bis, err)) return false;
 
   // The long run gives the events and the start states saved at each.
   TSimulationsLauf lauf(m);

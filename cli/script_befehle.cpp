@@ -68,14 +68,9 @@ bool ProjektLesen(TM3Model& m, const std::string& datei, std::ostream& err) {
 
 bool ScriptDateiLesen(const std::string& datei, std::vector<std::string>& zeilen,
                       std::string& fehler) {
-  std::ifstream in(datei, std::ios::binary);
-  if (!in) {
-    fehler = datei + ": Datei nicht gefunden";
-    return false;
-  }
-  std::ostringstream puffer;
-  puffer << in.rdbuf();
-  std::string text = puffer.str();
+  // A script is a page or two of text: a file of more than 16 MB is none.
+  std::string text;
+  if (!DateiLesen(datei, text, fehler, std::uintmax_t{16} << 20)) return false;
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   if (!GueltigesUtf8(text)) text = Latin1NachUtf8(text);
   zeilen.clear();

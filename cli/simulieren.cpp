@@ -211,6 +211,13 @@ int ZeigeErgebnisse(const std::string& datei, Format f, std::ostream& out, std::
   return 0;
 }
 
+bool ZeitraumGueltig(TDateTime von, TDateTime bis, std::ostream& err) {
+  if (bis > von) return true;
+  err << "t21: Simulations-Ende <= Simulationsanfang! Das Ende " << DatumZeitText(bis)
+      << " liegt nicht nach dem Anfang " << DatumZeitText(von) << ".\n";
+  return false;
+}
+
 int Simuliere(TM3Model& m, const TSimulierOptionen& o, std::ostream& out, std::ostream& err) {
   gAbbruch = false;
   TDateTime von = 0, bis = 0;
@@ -231,6 +238,7 @@ int Simuliere(TM3Model& m, const TSimulierOptionen& o, std::ostream& out, std::o
     if (o.Von.empty()) von = rv;
     if (o.Bis.empty()) bis = rb;
   }
+  if (!ZeitraumGueltig(von, bis, err)) return 2;
   TSimulationsLauf lauf(m);
   lauf.SetzeThreads(o.Threads);
   Fortschritt f(lauf, err, o.Fortschritt);

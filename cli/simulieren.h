@@ -37,6 +37,11 @@ void SchreibeErgebnisse(const TDataModule2& dm, Format f, std::ostream& out);
 // the exit code is 2 when they cannot be loaded.
 int ZeigeErgebnisse(const std::string& datei, Format f, std::ostream& out, std::ostream& err);
 
+// Whether bis lies after von; otherwise the cause on err ("Simulations-Ende
+// <= Simulationsanfang!" with both times), so the command refuses before
+// computing anything (exit code 2).
+bool ZeitraumGueltig(TDateTime von, TDateTime bis, std::ostream& err);
+
 // Asks a running simulation to stop (from a signal handler: only sets a flag).
 void SimulationAbbrechen();
 

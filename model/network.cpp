@@ -252,8 +252,10 @@ void TM3Model::KonfigurierteElementeAusblenden() {
 // ------------------------------------------------------------ compute pass
 
 void TM3Model::HoleZufluss(TCadShape* p) {
-  if (!ElementOf(p) || p->IsRegenschreiber()) return;
+  if (!ElementOf(p)) return;
   FZufluss.Leeren();
+  // A rain gauge has no inflow: its shape lists the catchments it rains on.
+  if (p->IsRegenschreiber()) return;
   const TSpenden& spenden = Netz().Spenden;
   // A shape linked here by more than one link occurs more than once in the
   // list; it is gathered at its first occurrence, all its links at once.

@@ -69,6 +69,12 @@ void TREG::AssignValues(const TElement& e) {
   if (const auto* r = dynamic_cast<const TREG*>(&e)) FileName = r->FileName;
 }
 
+void TREG::Calc(const TRechnung&) {
+  FEHLER.clear();
+  SUM.Clear();
+  AB.Clear();
+}
+
 bool TREG::NaechsteZeile(std::string& zeile) {
   if (!FHatVorschau) return false;
   zeile = std::move(FVorschau);

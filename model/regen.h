@@ -37,6 +37,10 @@ class TREG : public TElement {
   std::string Typ() const override { return "REG"; }
   void SetData(const std::string& myFileName) { FileName = myFileName; }
   void AssignValues(const TElement& e) override;
+  // A rain gauge carries no water: its verification takes no inflow (the
+  // accumulator may still hold another element's) and leaves its outflow
+  // and sums at 0, the location kept.
+  void Calc(const TRechnung& r) override;
 
   // Opens the file and reads its header; false with Fehler set when the file
   // cannot be opened or a header field is not a number.

@@ -27,6 +27,27 @@ bool IstErgebnisdatei(const std::string& datei) {
   return e == ".S21";
 }
 
+// Whether the report can be written to ziel, tried before anything is drawn
+// (a file created for the try is removed again); false with the message.
+bool Schreibbar(const std::string& ziel, std::string& fehler) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(ziel, ec)) {
+    fehler = "Die Datei " + ziel + " kann nicht geschrieben werden: " + ziel + " ist ein Ordner.";
+    return false;
+  }
+  const bool neu = !fs::exists(ziel, ec);
+  {
+    std::ofstream aus(ziel, std::ios::binary | std::ios::app);
+    if (!aus) {
+      fehler = "Die Datei " + ziel + " kann nicht geschrieben werden.";
+      return false;
+    }
+  }
+  if (neu) fs::remove(ziel, ec);
+  return true;
+}
+
 // The results report of saved simulation results: PROJEKT_CDSReport.s21
 // [--projekt PROJEKT.T21] -o ERGEBNISSE.pdf [--abschnitte 1;2;22].
 int Ergebnisbericht(const std::string& datei, const std::string& projekt, const std::string& ziel,
@@ -107,6 +128,10 @@ int main(int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "t21: " << e.what() << "\n";
+    return 2;
+  }
+  if (std::string fehler; !Schreibbar(ziel, fehler)) {
+    std::cerr << "t21: " << fehler << "\n";
     return 2;
   }
   LaufzeitordnerVorbereiten();

@@ -152,7 +152,10 @@ bool TPages::LoadFromStream(const std::string& datei, std::string& fehler) {
     QBuffer puffer(&daten);
     puffer.open(QIODevice::ReadOnly);
     if (!seite->Picture().load(&puffer)) return false;
-    seite->Picture().setBoundingRect(QRect(0, 0, w, h));
+    // A page is written with its picture framed to its size: a size that
+    // disagrees with the picture's frame is no page of ours (drawn at that
+    // aspect it would be distorted beyond what text can be laid out for).
+    if (seite->Picture().boundingRect() != QRect(0, 0, w, h)) return false;
     neu.push_back(std::move(seite));
   }
   if (!s.atEnd()) return false;

@@ -48,14 +48,17 @@ TAbgleichKennwerte Abgleichkennwerte(const TGanglinie& m, const TGanglinie& c) {
     k.Meldungen.push_back("Keine Messwerte geladen");
     return k;
   }
-  // VOL: totals of the two cumulative curves.
-  const double vm = Groesster(m.Summe), vc = Groesster(c.Summe);
-  k.VOLGueltig = !(vc - vm == 0 && vm == 0);
-  k.VOL = (vc - vm) * Kehrwert(vm);
-  if (!k.VOLGueltig) k.Meldungen.push_back("VOL: beide Volumen sind 0, keine Volumen-Abweichung");
-
-  // REFF: the measured values against the computed ones at their times.
+  // The measured values against the computed ones at their times: REFF
+  // over these pairs, and VOL over the same pairs, both volumes summed over
+  // the intervals between consecutive pairs the way the cumulative curves
+  // are (the flow at an interval's start held over it). So both volumes
+  // cover the same span, whatever the grid of the measurement and however
+  // the period was cut.
   double zaehler = 0, nenner = 0;
+  double vm = 0, vc = 0;
+  bool vorher = false;
+  TDateTime tVorher = 0;
+  double mVorher = 0, cVorher = 0;
   int ausserhalb = 0;
   for (size_t i = 0; i < m.Zeit.size(); ++i) {
     double q;
@@ -66,11 +69,31 @@ TAbgleichKennwerte Abgleichkennwerte(const TGanglinie& m, const TGanglinie& c) {
     ++k.Paare;
     zaehler += (m.Q[i] - q) * (m.Q[i] - q);
     nenner += (m.Q[i] - m.Mittel) * (m.Q[i] - m.Mittel);
+    if (vorher) {
+      vm += mVorher * (m.Zeit[i] - tVorher) * 86.4;
+      vc += cVorher * (m.Zeit[i] - tVorher) * 86.4;
+    }
+    vorher = true;
+    tVorher = m.Zeit[i];
+    mVorher = m.Q[i];
+    cVorher = q;
   }
   if (ausserhalb > 0)
     k.Meldungen.push_back(
         std::to_string(ausserhalb) +
         " Messwert(e) außerhalb des berechneten Zeitraums bleiben unberücksichtigt");
+
+  // A measured volume of 0 or less is no base for a relative deviation:
+  // no figure rather than one that looks perfect.
+  k.VOLGueltig = k.Paare >= 2 && vm > 0;
+  k.VOL = (vc - vm) * Kehrwert(vm);
+  if (!k.VOLGueltig)
+    k.Meldungen.push_back(k.Paare < 2
+                              ? "VOL: weniger als zwei Messwerte liegen im berechneten Zeitraum, "
+                                "keine Volumen-Abweichung"
+                              : "VOL: das gemessene Volumen ist 0 oder kleiner, keine "
+                                "Volumen-Abweichung");
+
   // Without variation in the measurement the efficiency says nothing: no
   // figure rather than a perfect one.
   k.REFFGueltig = k.Paare > 0 && nenner > 0;

@@ -21,8 +21,9 @@ namespace t21 {
 
 struct TAbgleichKennwerte {
   double VOL = 0, REFF = 0, SA = 0;
-  // False where a figure is not defined (0/0, or REFF of a measurement
-  // without any variation): the window shows "–" instead.
+  // False where a figure is not defined (VOL of a measured volume of 0 or
+  // less, REFF of a measurement without any variation, SA of 0/0): the
+  // window shows "–" instead, and Meldungen says why.
   bool VOLGueltig = false, REFFGueltig = false, SAGueltig = false;
   int Paare = 0;  // measured points with a computed value at their time
   std::vector<std::string> Meldungen;
@@ -30,8 +31,11 @@ struct TAbgleichKennwerte {
 
 // The figures. REFF pairs each measured value with the computed flow at its
 // time (linear between two computed points, exact on the steps); measured
-// points outside the computed period are left out with a message. The
-// divisions go through Kehrwert, except that a 0/0 gives no figure.
+// points outside the computed period are left out with a message. VOL
+// compares the volumes over exactly these pairs (each interval between two
+// consecutive pairs with the flow at its start), so both cover the same
+// span. The divisions go through Kehrwert, except where a figure is not
+// defined (see above).
 TAbgleichKennwerte Abgleichkennwerte(const TGanglinie& gemessen, const TGanglinie& berechnet);
 
 // A figure as the window shows it: "##0.000" with the decimal separator of

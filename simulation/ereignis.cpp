@@ -385,6 +385,7 @@ TTabelle EreignisAlsTabelle(const TEreignisErgebnis& e) {
   TFeld zeit;
   zeit.Name = zeit.Label = "Zeit";
   zeit.Typ = TFeldTyp::Date;
+  zeit.MitUhrzeit = true;
   schema->Felder.push_back(zeit);
   std::vector<size_t> reihen;
   const bool tabelle = !e.Tabelle.Spalten.empty() || !e.Tabelle.Zeit.empty();
@@ -575,6 +576,14 @@ bool TKurzlauf::Vorbereiten(TDateTime start, TDateTime ende, TDateTime zeit,
       Beenden();
       return false;
     }
+    // A series that ends inside the period leaves the rest of it dry: said,
+    // not refused (the end of the period is the user's choice). The last
+    // day of a series of layout L is dated at its midnight.
+    const TDateTime reihenEnde = r->EndDatum + (r->FFormat == "M" ? 0 : 1);
+    if (reihenEnde < ende - kZeitEps)
+      meldungen.push_back(r->Name() + ": Die Regenreihe endet am " + DatumZeitText(r->EndDatum) +
+                          "; gerechnet wird bis " + DatumZeitText(ende) +
+                          ", danach ohne Regen (nur Verdunstung).");
   }
   std::vector<int> intervalle;
   for (const TREG* r : sim.Regenschreiber) intervalle.push_back(r->DT);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 #include <set>
 #include <sstream>
 #include <unordered_set>
@@ -37,14 +38,6 @@ std::string Getrimmt(const std::string& s) {
   while (e > a && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n'))
     --e;
   return s.substr(a, e - a);
-}
-
-std::string LiesDatei(const std::string& datei, bool& ok) {
-  std::ifstream ein(datei, std::ios::binary);
-  ok = static_cast<bool>(ein);
-  std::stringstream s;
-  s << ein.rdbuf();
-  return s.str();
 }
 
 bool IstUtf8(const std::string& s) {
@@ -210,12 +203,8 @@ std::string KommaHinweis(const std::string& datei, int n) {
 // decimal comma. The file is only read.
 std::shared_ptr<TTabelle> LiesAltesPaket(const std::string& datei, std::string& fehler,
                                          std::vector<std::string>& hinweise) {
-  bool ok = false;
-  std::string text = LiesDatei(datei, ok);
-  if (!ok) {
-    fehler = "Die Datei " + datei + " kann nicht gelesen werden.";
-    return nullptr;
-  }
+  std::string text;
+  if (!DateiLesen(datei, text, fehler)) return nullptr;
   if (!IstUtf8(text) && !MitKodierung(text)) {
     text = Cp1252ZuUtf8(text);
     hinweise.push_back("Die Datei " + datei +
@@ -224,7 +213,12 @@ std::shared_ptr<TTabelle> LiesAltesPaket(const std::string& datei, std::string& 
   std::string f;
   TPaketLesen lesen;
   lesen.Dezimalkomma = true;
-  auto t = LiesPaketText(text, f, &lesen);
+  std::shared_ptr<TTabelle> t;
+  try {
+    t = LiesPaketText(text, f, &lesen);
+  } catch (const std::bad_alloc&) {
+    f = "zu groß für den freien Arbeitsspeicher";
+  }
   if (!t) fehler = "Die Datei " + datei + " kann nicht gelesen werden: " + f;
   if (t && lesen.Kommata > 0) hinweise.push_back(KommaHinweis(datei, lesen.Kommata));
   return t;

@@ -36,6 +36,13 @@ std::string WertText(const TFeld& f, const TWert& w) {
   }
 }
 
+// Whether a date-time falls between whole minutes.
+bool MitSekunden(double t) {
+  if (!std::isfinite(t)) return false;
+  const double s = std::round(t * 86400.0);
+  return std::fmod(s, 60.0) != 0;
+}
+
 // Text cut to what a cell holds, at a character boundary.
 std::string Zelltext(std::string s) {
   if (s.size() <= kMaxZellText) return s;
@@ -55,6 +62,10 @@ class TMappe {
     if (!FMappe) return;
     FText = workbook_add_format(FMappe);
     format_set_num_format_index(FText, 49);  // "@", text
+    FZeit = workbook_add_format(FMappe);
+    format_set_num_format(FZeit, "dd.mm.yyyy hh:mm");
+    FZeitSekunden = workbook_add_format(FMappe);
+    format_set_num_format(FZeitSekunden, "dd.mm.yyyy hh:mm:ss");
     FKopf = workbook_add_format(FMappe);
     format_set_num_format_index(FKopf, 49);
     format_set_bold(FKopf);
@@ -79,10 +90,22 @@ class TMappe {
   }
 
   // The header row of labels, then the rows; every cell of the range from
-  // A1 to the last row and column carries the text format.
+  // A1 to the last row and column carries the text format, except the
+  // cells of date-time columns (a date that keeps its time of day), which
+  // hold the date as a number shown as "dd.mm.yyyy hh:mm" (with ":ss" when
+  // any time of the column has seconds).
   void Fuellen(lxw_worksheet* ws, const TTabelle& t, const std::vector<std::string>& kopf,
                const std::vector<int>& zeilen, int zeilenImBereich) {
     const int spalten = t.Spalten();
+    std::vector<lxw_format*> zeitFormat(static_cast<size_t>(spalten), nullptr);
+    for (int s = 0; s < spalten; ++s) {
+      const TFeld& f = t.Schema().Felder[static_cast<size_t>(s)];
+      if (f.Typ != TFeldTyp::Date || !f.MitUhrzeit) continue;
+      zeitFormat[static_cast<size_t>(s)] = FZeit;
+      for (int z : zeilen)
+        if (MitSekunden(AlsZahl(t.Wert(z, s)))) zeitFormat[static_cast<size_t>(s)] = FZeitSekunden;
+      worksheet_set_column(ws, static_cast<lxw_col_t>(s), static_cast<lxw_col_t>(s), 18, nullptr);
+    }
     for (int s = 0; s < spalten; ++s)
       worksheet_write_string(ws, 0, static_cast<lxw_col_t>(s),
                              Zelltext(kopf[static_cast<size_t>(s)]).c_str(), FKopf);
@@ -96,8 +119,11 @@ class TMappe {
         }
         const TFeld& f = t.Schema().Felder[static_cast<size_t>(s)];
         const TWert& w = t.Wert(zeilen[static_cast<size_t>(r)], s);
+        lxw_format* zeit = zeitFormat[static_cast<size_t>(s)];
         if (IstNull(w) || f.Typ == TFeldTyp::Nested) {
-          worksheet_write_blank(ws, zeile, spalte, FText);
+          worksheet_write_blank(ws, zeile, spalte, zeit ? zeit : FText);
+        } else if (zeit && std::isfinite(AlsZahl(w))) {
+          worksheet_write_number(ws, zeile, spalte, AlsZahl(w), zeit);
         } else if (IstZahlSpalte(f.Typ) && std::isfinite(AlsZahl(w))) {
           worksheet_write_number(ws, zeile, spalte, AlsZahl(w), FText);
         } else if (IstZahlSpalte(f.Typ)) {
@@ -131,6 +157,8 @@ class TMappe {
   std::string FDatei, FTemp;
   lxw_workbook* FMappe = nullptr;
   lxw_format* FText = nullptr;
+  lxw_format* FZeit = nullptr;          // a date-time cell
+  lxw_format* FZeitSekunden = nullptr;  // the same where the seconds count
   lxw_format* FKopf = nullptr;
   bool FFertig = false;
 };
@@ -155,7 +183,6 @@ std::string ExcelCellName(int zeile, int spalte) {
 std::string Anzeigename(const TFeld& f) {
   return f.Label.empty() ? f.Name : f.Label;
 }
-
 
 bool SaveModelToEXCEL(TDataModule1& dm, const TM3Model& m, const std::string& datei,
                       std::string& fehler) {

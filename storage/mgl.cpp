@@ -8,9 +8,14 @@
 #include <sstream>
 #include <system_error>
 
+#include "storage/tabelle.h"
+
 namespace t21 {
 
 namespace {
+
+// Two times closer than this (a millisecond) are the same time.
+constexpr double kMGLZeitEps = 1e-8;
 
 // Leading and trailing blanks off.
 std::string Getrimmt(const std::string& s) {
@@ -161,8 +166,27 @@ bool LiesMGLText(const std::string& text, TGanglinie& ziel, std::string& meldung
       meldung = MGLZeilenFehler(static_cast<int>(i));
       return false;
     }
+    // The comparison pairs values by their time and sums volumes over the
+    // intervals: a line that does not come after the one before is refused
+    // rather than read into a curve that runs backwards.
+    if (!g.Zeit.empty() && !(t > g.Zeit.back() + kMGLZeitEps)) {
+      meldung = MGLZeilenFehler(static_cast<int>(i)) + ": die Zeit " + MGLZeit(t, f) +
+                " liegt nicht nach der Zeit der Zeile " + std::to_string(i - 1) + " (" +
+                MGLZeit(g.Zeit.back(), f) + "); die Zeilen müssen zeitlich aufsteigend sein";
+      return false;
+    }
     summe += q;
     g.Anhaengen(t, q);
+  }
+  if (g.Zeit.size() < 2) {
+    meldung = g.Zeit.empty()
+                  ? std::string(
+                        "Die Messwert-Datei enthält nach der Kopfzeile keine Messwerte; ein "
+                        "Abgleich braucht mindestens zwei")
+                  : std::string(
+                        "Die Messwert-Datei enthält nur einen Messwert (Zeile 1); ein "
+                        "Abgleich braucht mindestens zwei");
+    return false;
   }
   g.Mittel = g.Q.empty() ? 0 : summe / static_cast<double>(g.Q.size());
   g.Datei = ziel.Datei;
@@ -173,16 +197,22 @@ bool LiesMGLText(const std::string& text, TGanglinie& ziel, std::string& meldung
 
 bool LiesMGL(const std::string& datei, TGanglinie& ziel, std::string& meldung,
              const TZahlenformat& f) {
-  std::ifstream in(datei, std::ios::binary);
-  if (!in) {
-    meldung = "Die Messwert-Datei " + datei + " kann nicht gelesen werden";
+  std::string text, fehler;
+  // A measurement is text of a few lines per step: 256 MB are years of
+  // minutes.
+  if (!DateiLesen(datei, text, fehler, std::uintmax_t{256} << 20)) {
+    meldung = "Die Messwert-Datei kann nicht gelesen werden: " + fehler;
     return false;
   }
-  std::stringstream s;
-  s << in.rdbuf();
   const std::string alt = ziel.Datei;
   ziel.Datei = datei;
-  if (LiesMGLText(s.str(), ziel, meldung, f)) return true;
+  bool ok = false;
+  try {
+    ok = LiesMGLText(text, ziel, meldung, f);
+  } catch (const std::bad_alloc&) {
+    meldung = "Die Messwert-Datei " + datei + " ist zu groß für den freien Arbeitsspeicher";
+  }
+  if (ok) return true;
   ziel.Datei = alt;
   return false;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -526,15 +527,6 @@ class TFormVorlage : public TCadModel {
   }
 };
 
-bool LiesText(const std::string& datei, std::string& text) {
-  std::ifstream ein(datei, std::ios::binary);
-  if (!ein) return false;
-  std::stringstream s;
-  s << ein.rdbuf();
-  text = s.str();
-  return true;
-}
-
 // A project file of an older version, which opening read with its decimal
 // commas repaired, is kept as it is in datei + "~" before it is replaced for
 // the first time; a copy kept before stays. False with fehler set when the
@@ -543,8 +535,8 @@ bool AlteFassungAufbewahren(const std::string& datei, std::string& fehler) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(datei, ec) || std::filesystem::exists(datei + "~", ec))
     return true;
-  std::string text;
-  if (!LiesText(datei, text)) return true;
+  std::string text, f;
+  if (!DateiLesen(datei, text, f)) return true;
   const std::optional<std::string> version = ErsterWert(text, "ProgVersion");
   if (!version || *version == kProgVersion) return true;
   return SchreibeDateiAtomar(datei + "~", text, fehler);
@@ -902,7 +894,7 @@ TLadeErgebnis ModellAusPaket(TM3Model& m, const TTabelle& mod, const std::string
   // left out of every computation: it is broken as the older folders' loader
   // breaks it, and reported.
   for (const TCadShape* s : ParentRingeLoesen(m))
-    e.Hinweise.push_back(s->Name + ":: Name der Zielkomponente korrigiert.");
+    e.Hinweise.push_back(s->Name + ": Name der Zielkomponente korrigiert.");
   // Every element shape without a successor hangs on the root.
   for (int i = 1; i < m.Count(); ++i) {
     TCadShape* s = m.GetNode(i);
@@ -950,19 +942,24 @@ TLadeErgebnis A3_Laden(TM3Model& m, const std::string& dateiname, TDataModule1* 
   std::string datei = dateiname + ".T21";
   if (!std::filesystem::exists(datei) && std::filesystem::exists(dateiname + ".t21"))
     datei = dateiname + ".t21";  // the extension in any case
-  std::string text;
-  if (!LiesText(datei, text)) {
-    e.Fehler = "Die Datei " + datei + " wurde nicht gefunden.";
+  std::string text, fehler;
+  if (!DateiLesen(datei, text, fehler)) {
+    e.Fehler = fehler;
     return e;
   }
-  std::string fehler;
-  auto mod = LiesPaketText(text, fehler);
-  if (mod && mod->Anzahl() > 0 && AlsText(mod->Wert(0, "ProgVersion")) != kProgVersion) {
-    // An older version wrote decimal commas into number fields: read again
-    // with them. The file stays as it is; saving keeps it as datei + "~".
-    TPaketLesen lesen;
-    lesen.Dezimalkomma = true;
-    mod = LiesPaketText(text, fehler, &lesen);
+  std::shared_ptr<TTabelle> mod;
+  try {
+    mod = LiesPaketText(text, fehler);
+    if (mod && mod->Anzahl() > 0 && AlsText(mod->Wert(0, "ProgVersion")) != kProgVersion) {
+      // An older version wrote decimal commas into number fields: read again
+      // with them. The file stays as it is; saving keeps it as datei + "~".
+      TPaketLesen lesen;
+      lesen.Dezimalkomma = true;
+      mod = LiesPaketText(text, fehler, &lesen);
+    }
+  } catch (const std::bad_alloc&) {
+    mod.reset();
+    fehler = "Die Datei " + datei + " ist zu groß für den freien Arbeitsspeicher.";
   }
   if (!mod) {
     e.Fehler = fehler;
@@ -980,8 +977,12 @@ TLadeErgebnis A3_Laden(TM3Model& m, const std::string& dateiname, TDataModule1* 
   if (!e.Ok) return e;
 
   // Side files, each on its own: a failure skips only that file.
-  if (dm && std::filesystem::exists(dateiname + ".DEF")) dm->LoadUserDefaults(dateiname + ".DEF");
-  std::ifstream prl(dateiname + ".PRL");
+  // Only regular files: a pipe or a device of that name would never end.
+  std::error_code ec;
+  if (dm && std::filesystem::is_regular_file(dateiname + ".DEF", ec))
+    dm->LoadUserDefaults(dateiname + ".DEF");
+  std::ifstream prl;
+  if (std::filesystem::is_regular_file(dateiname + ".PRL", ec)) prl.open(dateiname + ".PRL");
   for (std::string z; prl && std::getline(prl, z);) {
     if (!z.empty() && z.back() == '\r') z.pop_back();
     if (!z.empty()) m.PrintList.push_back(z);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <stdexcept>
 
 namespace t21 {
@@ -315,6 +316,65 @@ bool SchreibeDateiAtomar(const std::string& datei, const std::string& text, std:
   if (ec) {
     fehler = "Die Datei " + datei + " kann nicht geschrieben werden: " + ec.message();
     std::filesystem::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+bool DateiLesen(const std::string& datei, std::string& text, std::string& fehler,
+                std::uintmax_t grenze) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status st = fs::status(datei, ec);
+  if (st.type() == fs::file_type::not_found) {
+    fehler = "Die Datei " + datei + " wurde nicht gefunden.";
+    return false;
+  }
+  if (st.type() == fs::file_type::none || st.type() == fs::file_type::unknown) {
+    fehler = "Die Datei " + datei + " kann nicht gelesen werden.";
+    return false;
+  }
+  if (st.type() == fs::file_type::directory) {
+    fehler = datei + " ist ein Ordner, keine Datei.";
+    return false;
+  }
+  if (st.type() != fs::file_type::regular) {
+    fehler = datei +
+             " ist keine gewöhnliche Datei (sondern etwa ein Gerät oder eine Pipe) und wird nicht "
+             "gelesen.";
+    return false;
+  }
+  const std::uintmax_t groesse = fs::file_size(datei, ec);
+  if (!ec && groesse > grenze) {
+    fehler = "Die Datei " + datei + " ist zu groß (" + std::to_string(groesse >> 20) +
+             " MB, höchstens " + std::to_string(grenze >> 20) + " MB).";
+    return false;
+  }
+  std::ifstream ein(datei, std::ios::binary);
+  if (!ein) {
+    fehler = "Die Datei " + datei + " kann nicht gelesen werden.";
+    return false;
+  }
+  try {
+    // Read in pieces up to the bound: the file may have grown since.
+    std::string r;
+    if (!ec) r.reserve(static_cast<size_t>(groesse));
+    char puffer[1 << 16];
+    while (ein.read(puffer, sizeof puffer) || ein.gcount() > 0) {
+      r.append(puffer, static_cast<size_t>(ein.gcount()));
+      if (r.size() > grenze) {
+        fehler = "Die Datei " + datei + " ist zu groß (höchstens " + std::to_string(grenze >> 20) +
+                 " MB).";
+        return false;
+      }
+    }
+    if (ein.bad()) {
+      fehler = "Die Datei " + datei + " kann nicht gelesen werden.";
+      return false;
+    }
+    text = std::move(r);
+  } catch (const std::bad_alloc&) {
+    fehler = "Die Datei " + datei + " ist zu groß für den freien Arbeitsspeicher.";
     return false;
   }
   return true;

@@ -24,6 +24,7 @@ struct TFeld {
   std::optional<double> Min, Max;
   std::string Label;
   std::shared_ptr<const TSchema> Nested;  // the columns of a nested table
+  bool MitUhrzeit = false;                // a Date column that keeps the time of day
 };
 
 struct TSchema {
@@ -101,5 +102,12 @@ std::string OhneEndung(const std::string& datei);
 // Writes text to a temporary file beside datei and renames it, so a failed
 // write leaves an existing file intact. False with fehler set.
 bool SchreibeDateiAtomar(const std::string& datei, const std::string& text, std::string& fehler);
+// Reads a whole file. Only regular files are read: a folder, a device or a
+// pipe (which may never end) is refused, and so is a file larger than
+// grenze bytes or one that does not fit into memory. False with fehler set
+// (German, naming the file and the cause).
+inline constexpr std::uintmax_t kDateiGrenze = std::uintmax_t{1} << 30;  // 1 GiB
+bool DateiLesen(const std::string& datei, std::string& text, std::string& fehler,
+                std::uintmax_t grenze = kDateiGrenze);
 
 }  // namespace t21

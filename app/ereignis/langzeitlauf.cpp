@@ -160,9 +160,14 @@ std::string TabellenTextMitZeit(const TTabelle& t, const TZahlenformat& f) {
       const TWert& w = t.Wert(z, i);
       if (IstNull(w)) continue;
       switch (s.Felder[static_cast<size_t>(i)].Typ) {
-        case TFeldTyp::Date:
-          r += MGLZeit(AlsZahl(w), f);
+        case TFeldTyp::Date: {
+          // "dd.mm.yyyy hh:mm", with the seconds only where they count.
+          std::string zeit = MGLZeit(AlsZahl(w), f);
+          if (zeit.size() > 3 && zeit.compare(zeit.size() - 3, 3, ":00") == 0)
+            zeit.resize(zeit.size() - 3);
+          r += zeit;
           break;
+        }
         case TFeldTyp::Float:
           r += CSVZahl(AlsZahl(w), f);
           break;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -79,6 +80,49 @@ TEST_F(EreignisBefehle, EreignisAlsTsvUndDateien) {
   ASSERT_TRUE(t) << fehler;
   EXPECT_EQ(t->Anzahl() + 1, static_cast<int>(Zeilen().size()));
   EXPECT_EQ(t->Schema().Felder[2].Name, "v");
+}
+
+// The saved table keeps the time of every step and is well-formed XML:
+// its column names ("QD [l/s]") are kept in the column list, the attributes
+// carry encoded names.
+TEST_F(EreignisBefehle, GespeicherteTabelleBehaeltDieUhrzeit) {
+  TEreignisOptionen o = Januar();
+  o.Aus = (dir / "e.xml").string();
+  ASSERT_EQ(Ereignis(m, o, out, err), 0) << err.str();
+  std::string fehler;
+  const auto t = LiesPaket(o.Aus, fehler);
+  ASSERT_TRUE(t) << fehler;
+  ASSERT_GT(t->Anzahl(), 10);
+  EXPECT_TRUE(t->Schema().Felder[0].MitUhrzeit);
+  EXPECT_EQ(t->Schema().Felder[1].Name, "QD [l/s]");
+  for (int z = 1; z < t->Anzahl(); ++z)
+    ASSERT_NEAR(AlsZahl(t->Wert(z, "Zeit")) - AlsZahl(t->Wert(z - 1, "Zeit")), 5.0 / 1440, 1e-8)
+        << z;
+  if (std::system("xmllint --version >/dev/null 2>&1") == 0) {
+    const std::string befehl = "xmllint --noout '" + o.Aus + "'";
+    EXPECT_EQ(std::system(befehl.c_str()), 0);
+  }
+}
+
+// --von after --bis: refused before anything is computed or written, the
+// cause on stderr.
+TEST_F(EreignisBefehle, EndeVorDemAnfangWirdAbgewiesen) {
+  TSimulierOptionen s;
+  s.Von = "2001-01-31";
+  s.Bis = "2001-01-01";
+  s.Aus = (dir / "lauf").string();
+  EXPECT_EQ(Simuliere(m, s, out, err), 2);
+  EXPECT_EQ(err.str(),
+            "t21: Simulations-Ende <= Simulationsanfang! Das Ende 01.01.2001 00:00:00 liegt nicht "
+            "nach dem Anfang 31.01.2001 00:00:00.\n");
+  EXPECT_TRUE(out.str().empty());
+  EXPECT_FALSE(fs::exists(dir / "lauf"));
+  TEreignisOptionen o = Januar();
+  o.Von = "2001-01-31";
+  o.Bis = "2001-01-31";
+  err.str("");
+  EXPECT_EQ(Ereignis(m, o, out, err), 2);
+  EXPECT_NE(err.str().find("Simulations-Ende <= Simulationsanfang!"), std::string::npos);
 }
 
 TEST_F(EreignisBefehle, EreignisAlsJson) {

@@ -59,6 +59,16 @@ TEST_F(ScriptBefehl, Pruefen) {
   std::ostringstream out, err;
   EXPECT_EQ(ScriptPruefenBefehl((dir / "fehlt.T3s").string(), out, err), 2);
   EXPECT_NE(err.str().find("fehlt.T3s"), std::string::npos);
+  // A folder is no script (it was "Script fehlerfrei, 0 Anweisungen"); an
+  // endless device is refused before anything is read (it grew to 23 GB).
+  const std::pair<std::string, std::string> abgewiesen[] = {
+      {dir.string(), dir.string() + " ist ein Ordner, keine Datei."},
+      {"/dev/zero", "/dev/zero ist keine gewöhnliche Datei"}};
+  for (const auto& [datei, meldung] : abgewiesen) {
+    err.str("");
+    EXPECT_EQ(ScriptPruefenBefehl(datei, out, err), 2) << datei;
+    EXPECT_EQ(err.str().rfind("t21: " + meldung, 0), 0u) << err.str();
+  }
 }
 
 TEST_F(ScriptBefehl, Ausfuehren) {

@@ -79,6 +79,30 @@ TEST(Nachweis, InflowAndSumsOfTheTank) {
   EXPECT_EQ(n.Bemessungsliste.front().Bezeichner, "----- Ergebnisse -----");
 }
 
+// A rain gauge carries no water: no inflow, no outflow, no sums, whichever
+// element was gathered before it and after reopening alike (it showed the
+// summed outflow of its catchments).
+TEST(Nachweis, RainGaugeShowsNoFlows) {
+  Beispiel b;
+  TCadShape* tank = b.Shape("RÜB Mitte");
+  TCadShape* r = b.Shape("Regenschreiber 1");
+  ASSERT_TRUE(tank && r);
+  for (TCadShape* vorher : {tank, b.m.Root(), r}) {
+    Nachweis(b.m, vorher);
+    const TElementNachweis n = Nachweis(b.m, r);
+    EXPECT_EQ(n.Typ, "REG");
+    for (int i = 0; i < kAnzahlQr; ++i) {
+      EXPECT_EQ(n.Zufluss[i].Q, 0) << vorher->Name << " " << i;
+      EXPECT_EQ(n.Abfluss[i].Q, 0) << vorher->Name << " " << i;
+    }
+    for (const auto& z : n.Summen) {
+      if (z.Name == "r") continue;  // the rain intensity at the flow time, no flow
+      EXPECT_EQ(z.Zulauf, 0) << z.Name;
+      EXPECT_EQ(z.Ablauf, 0) << z.Name;
+    }
+  }
+}
+
 // The verdicts of the discharge point agree with its messages.
 TEST(Nachweis, ChecksOfTheDischargePoint) {
   Beispiel b;

@@ -136,7 +136,8 @@ class TestKalibrierung : public QObject {
     QVERIFY(!w.Berechnet().Leer());
     for (QLineEdit* e : {w.Edit1, w.Edit2, w.Edit3}) QCOMPARE(e->text(), QStringLiteral("–"));
     QCOMPARE(dialoge.Meldungen.size(), 1);
-    QVERIFY(dialoge.Meldungen[0].contains(QStringLiteral("VOL: beide Volumen sind 0")));
+    QVERIFY(dialoge.Meldungen[0].contains(
+        QStringLiteral("VOL: das gemessene Volumen ist 0 oder kleiner")));
     QVERIFY(dialoge.Meldungen[0].contains(QStringLiteral("SA: beide Scheitelabflüsse sind 0")));
   }
 
@@ -151,6 +152,16 @@ class TestKalibrierung : public QObject {
                                     "T;Q\r\n05.01.2001 00:00:00;1,0\r\n05.01.2001 "
                                     "00:05:00;2,0\r\n05.01.2001 00:10:00;zwei\r\n")
                              << QStringLiteral("Ungültiger Eintrag in Zeile 3 der Messwert-Datei");
+    QTest::newRow("rückwärts")
+        << QByteArray("T;Q\r\n05.01.2001 00:05:00;1,0\r\n05.01.2001 00:00:00;2,0\r\n")
+        << QStringLiteral(
+               "Ungültiger Eintrag in Zeile 2 der Messwert-Datei: die Zeit 05.01.2001 00:00:00 "
+               "liegt nicht nach der Zeit der Zeile 1 (05.01.2001 00:05:00); die Zeilen müssen "
+               "zeitlich aufsteigend sein");
+    QTest::newRow("ein Wert") << QByteArray("T;Q\r\n05.01.2001 00:00:00;1,0\r\n")
+                              << QStringLiteral(
+                                     "Die Messwert-Datei enthält nur einen Messwert (Zeile 1); "
+                                     "ein Abgleich braucht mindestens zwei");
   }
   void schlechteDatei() {
     QFETCH(QByteArray, inhalt);

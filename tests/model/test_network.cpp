@@ -126,21 +126,30 @@ TEST_F(Netz, StructureLinksReachDownstreamOnceEach) {
 }
 
 TEST_F(Netz, RainGaugeContributesNothing) {
+  MitElement("KEM", "K0", std::make_unique<Quelle>(1));
   MitElement("KEM", "K", std::make_unique<Quelle>(2));
   n.Neu("REG", "R");
   MitElement("EST", "E", std::make_unique<Protokolliert>());
+  n.Parent("K0", "K");  // the gauge is computed right after K gathered K0
   n.KUE("K", "R");
   n.Parent("R", "E");  // even a rain gauge hung below an element gives nothing
   n.Parent("K", "E");
   n.Rechnen();
-  EXPECT_DOUBLE_EQ(n.Element("E").AB[1].Q, 4);
-  n.m.HoleZufluss(n.Shape("K"));
-  const double vorher = n.m.Zufluss().AB[0].Q;
+  EXPECT_DOUBLE_EQ(n.Element("E").AB[1].Q, 6);
+  // The gauge shows no flows of its own, whatever was gathered or computed
+  // before it: no inflow (its upstream shapes are the catchments it rains
+  // on), no outflow and no sums.
   n.m.HoleZufluss(n.Shape("E"));
-  const double zuE = n.m.Zufluss().AB[0].Q;
-  n.m.HoleZufluss(n.Shape("R"));  // leaves the accumulator alone
-  EXPECT_EQ(n.m.Zufluss().AB[0].Q, zuE);
-  EXPECT_NE(vorher, zuE);
+  ASSERT_GT(n.m.Zufluss().AB[1].Q, 0);
+  n.m.HoleZufluss(n.Shape("R"));
+  const TElement& r = n.Element("R");
+  for (int i = 0; i < kAnzahlQr; ++i) {
+    EXPECT_EQ(n.m.Zufluss().AB[i].Q, 0);
+    EXPECT_EQ(r.AB[i].Q, 0);
+  }
+  EXPECT_EQ(n.m.Zufluss().SUM.QT(), 0);
+  EXPECT_EQ(r.SUM.QT(), 0);
+  EXPECT_EQ(r.SUM.AE, 0);
 }
 
 TEST_F(Netz, DischargePointLinkCarriesAreasNotFlow) {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include "report/report.h"
 
@@ -319,6 +320,19 @@ class TestBandbericht : public QObject {
     QVERIFY(!wieder.LoadFromStream(fremd, fehler));
     QCOMPARE(wieder.Count(), 3);
     QVERIFY(!wieder.LoadFromStream(QDir(dir.path()).filePath("fehlt.rpt").toStdString(), fehler));
+    // Found by fuzzing: a page whose stored width (1) disagrees with its
+    // picture (794) crashed inside the glyph loading when drawn at that
+    // aspect; such a page is no page of ours.
+    QByteArray schmal = alles;
+    const int breite = 4 + 2 + 4;  // identifier, version, count
+    QCOMPARE(qFromBigEndian<qint32>(schmal.constData() + breite), 794);
+    qToBigEndian<qint32>(1, schmal.data() + breite);
+    QFile f(QString::fromStdString(fremd));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(schmal);
+    f.close();
+    QVERIFY(!wieder.LoadFromStream(fremd, fehler));
+    QCOMPARE(wieder.Count(), 3);
   }
 };
 

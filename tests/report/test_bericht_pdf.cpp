@@ -68,6 +68,26 @@ class TestBerichtPdf : public QObject {
   Q_OBJECT
 
  private slots:
+  // A target that cannot be written is refused before anything is drawn,
+  // with the message the other commands give (not the painter's).
+  void NichtSchreibbaresZiel() {
+    QTemporaryDir ordner;
+    for (const QString& ziel :
+         {ordner.filePath(QStringLiteral("fehlt/Bericht.pdf")), ordner.path()}) {
+      QProcess p;
+      p.start(QStringLiteral(T21_VERIFY),
+              {"report", QStringLiteral(T21_QUELLE "/beispiel/Beispiel.T21"), "-o", ziel});
+      QVERIFY(p.waitForFinished(60000));
+      QCOMPARE(p.exitCode(), 2);
+      const QString fehler = QString::fromUtf8(p.readAllStandardError());
+      QVERIFY2(fehler.startsWith(QStringLiteral("t21: Die Datei ") + ziel +
+                                 QStringLiteral(" kann nicht geschrieben werden")),
+               qPrintable(fehler));
+      QVERIFY2(!fehler.contains(QStringLiteral("QPainter")), qPrintable(fehler));
+    }
+    QVERIFY(!QFile::exists(ordner.filePath(QStringLiteral("fehlt"))));
+  }
+
   void ZahlenDerElementseitenWieVerify() {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty()) QSKIP("pdftotext fehlt (poppler-utils)");

@@ -352,6 +352,26 @@ TEST(Ereignis, Abweisungen) {
   ASSERT_FALSE(e.Meldungen.empty());
   EXPECT_NE(e.Meldungen.back().find("Regenreihe"), std::string::npos) << e.Meldungen.back();
   EXPECT_EQ(StartzustaendeDerElemente(l.m), vorher);
+
+  // One whose follow-up days run past the end of the series (31.12.2010
+  // 23:55) runs, dry at its end, and says so.
+  ev.push_back({Tag(2010, 12, 31) + 0.5, Tag(2010, 12, 31) + 0.6, false, 0, 0});
+  TEreignisLauf spaet(l.m, ev, l.r.Startzustaende);
+  a.Nr = static_cast<int>(ev.size()) - 1;
+  a.Nachlauftage = 2;
+  const TEreignisErgebnis s = spaet.Rechne(a);
+  EXPECT_TRUE(s.Ok);
+  bool gesagt = false;
+  for (const std::string& m : s.Meldungen)
+    gesagt = gesagt || m == "Regenschreiber 1: Die Regenreihe endet am 31.12.2010 23:55:00; "
+                            "gerechnet wird bis 02.01.2011 14:24:00, danach ohne Regen (nur "
+                            "Verdunstung).";
+  EXPECT_TRUE(gesagt) << testing::PrintToString(s.Meldungen);
+  // Within the series: no such note.
+  a.Nr = 0;
+  a.Nachlauftage = 0;
+  for (const std::string& m : spaet.Rechne(a).Meldungen)
+    EXPECT_EQ(m.find("Regenreihe endet"), std::string::npos) << m;
 }
 
 TEST(Ereignis, Dosisregel) {

@@ -68,19 +68,19 @@ TEST(Abgleich, KennwerteVonHand) {
       {"von Hand", Reihe({1, 3, 5, 3}), Reihe({2, 2, 6, 3}), "0,111", "0,625", "0,200"},
       {"gleich", Reihe({1, 3, 5, 3}), Reihe({1, 3, 5, 3}), "0,000", "1,000", "0,000"},
       {"Mittelwert", Reihe({1, 3, 5, 3}), Reihe({3, 3, 3, 3}), "0,000", "0,000", "-0,400"},
-      // Pairs by time: the computed series starts earlier and goes on longer.
+      // Pairs by time: the computed series starts earlier and goes on
+      // longer; VOL too is taken over the measured span only (the whole
+      // computed curve holds 13 instead of 10).
       {"länger berechnet", Reihe({1, 3, 5, 3}), Reihe({0, 0, 2, 2, 6, 3, 0}, t0 - 2 * 5.0 / 1440),
-       "", "0,625", "0,200"},
-      // Every other step measured: paired with the computed steps at those times.
-      {"jeder zweite Schritt", Reihe({1, 5}, t0, 2), Reihe({1, 9, 5}), "", "1,000", "0,800"},
+       "0,111", "0,625", "0,200"},
+      // Every other step measured: paired with the computed steps at those
+      // times, the volumes summed over the same intervals.
+      {"jeder zweite Schritt", Reihe({1, 5}, t0, 2), Reihe({1, 9, 5}), "0,000", "1,000", "0,800"},
   };
   for (const Fall& f : faelle) {
     const TAbgleichKennwerte k = Abgleichkennwerte(f.m, f.c);
     const Texte t = Als(k);
-    // (VOL compares the totals of the two curves as they are.)
-    if (!f.vol.empty()) {
-      EXPECT_EQ(t.vol, f.vol) << f.name;
-    }
+    EXPECT_EQ(t.vol, f.vol) << f.name;
     EXPECT_EQ(t.reff, f.reff) << f.name;
     EXPECT_EQ(t.sa, f.sa) << f.name;
   }
@@ -93,12 +93,22 @@ TEST(Abgleich, KennwerteVonHand) {
 }
 
 TEST(Abgleich, NichtBestimmteKennwerte) {
-  // One data line: a cumulative curve of one point at 0, VOL 0; the
-  // efficiency of a single value is not defined.
+  // One value: no interval, no volume; the efficiency of a single value is
+  // not defined either.
   TAbgleichKennwerte k = Abgleichkennwerte(Reihe({4}), Reihe({1, 2, 3}));
-  EXPECT_EQ(Als(k).vol, "0,000");
+  EXPECT_EQ(Als(k).vol, "–");
   EXPECT_EQ(Als(k).reff, "–");
   EXPECT_FALSE(k.Meldungen.empty());
+  // A measured volume of 0 or less is no base for a relative deviation:
+  // "–" and the reason, not a perfect-looking 0,000.
+  for (const TGanglinie& m : {Reihe({0, 0, 0}), Reihe({-1, -2, 0})}) {
+    k = Abgleichkennwerte(m, Reihe({1, 2, 3}));
+    EXPECT_EQ(Als(k).vol, "–");
+    ASSERT_FALSE(k.Meldungen.empty());
+    EXPECT_EQ(k.Meldungen[0],
+              "VOL: das gemessene Volumen ist 0 oder kleiner, keine "
+              "Volumen-Abweichung");
+  }
   // All zero: 0/0 everywhere, no perfect figures.
   k = Abgleichkennwerte(Reihe({0, 0, 0}), Reihe({0, 0, 0}));
   EXPECT_EQ(Als(k).vol, "–");

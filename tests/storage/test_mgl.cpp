@@ -61,6 +61,20 @@ TEST(MGL, MeldungenUndDieGeladeneReiheBleibt) {
       {"T;Q\n01.06.2001 10:00:00;eins\n", MGLZeilenFehler(1)},
       {"T;Q\n01.06.2001 10:00:00;1,2,3\n", MGLZeilenFehler(1)},
       {"T;Q\n01.06.2001 10:00:00;nan\n", MGLZeilenFehler(1)},
+      // Lines out of time order, or a time given twice: refused at the line.
+      {"T;Q\n01.06.2001 10:05:00;1\n01.06.2001 10:00:00;2\n",
+       MGLZeilenFehler(2) + ": die Zeit 01.06.2001 10:00:00 liegt nicht nach der Zeit der Zeile "
+                            "1 (01.06.2001 10:05:00); die Zeilen müssen zeitlich aufsteigend sein"},
+      {"T;Q\n01.06.2001 10:00:00;1\n01.06.2001 10:05:00;1\n01.06.2001 10:05;3\n",
+       MGLZeilenFehler(3) + ": die Zeit 01.06.2001 10:05:00 liegt nicht nach der Zeit der Zeile "
+                            "2 (01.06.2001 10:05:00); die Zeilen müssen zeitlich aufsteigend sein"},
+      // Fewer than two values: no interval, no volume.
+      {"T;Q\r\n",
+       "Die Messwert-Datei enthält nach der Kopfzeile keine Messwerte; ein Abgleich braucht "
+       "mindestens zwei"},
+      {"T;Q\n01.06.2001 10:00:00;1\n",
+       "Die Messwert-Datei enthält nur einen Messwert (Zeile 1); ein Abgleich braucht mindestens "
+       "zwei"},
   };
   for (const Fall& f : faelle) {
     EXPECT_FALSE(LiesMGLText(f.text, g, m)) << f.text;
@@ -69,11 +83,6 @@ TEST(MGL, MeldungenUndDieGeladeneReiheBleibt) {
     EXPECT_EQ(g.Q, vorher.Q) << f.text;
   }
   EXPECT_EQ(MGLZeilenFehler(7), "Ungültiger Eintrag in Zeile 7 der Messwert-Datei");
-
-  // Only the header: no points, mean 0.
-  ASSERT_TRUE(LiesMGLText("T;Q\r\n", g, m));
-  EXPECT_TRUE(g.Leer());
-  EXPECT_EQ(g.Mittel, 0);
 }
 
 TEST(MGL, ZahlenUndDatumInDenEinstellungenDesBenutzers) {
@@ -126,5 +135,12 @@ TEST(MGL, GeschriebeneGanglinieLaedtAlsMessung) {
   TGanglinie g;
   std::string m;
   EXPECT_FALSE(LiesMGL((dir / "fehlt.MGL").string(), g, m));
+  // Only regular files: a folder is named as one, a device (which never
+  // ends) is refused before anything is read.
+  EXPECT_FALSE(LiesMGL(dir.string(), g, m));
+  EXPECT_NE(m.find("ist ein Ordner"), std::string::npos) << m;
+  EXPECT_FALSE(LiesMGL("/dev/zero", g, m));
+  EXPECT_NE(m.find("keine gewöhnliche Datei"), std::string::npos) << m;
+  EXPECT_TRUE(g.Leer());
   fs::remove_all(dir);
 }

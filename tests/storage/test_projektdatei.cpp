@@ -767,6 +767,16 @@ TEST_F(Projektdatei, DamagedFilesAreRefusedAndTheModelStays) {
   }
   Netzbau n;
   EXPECT_FALSE(A3_Laden(n.m, Basis("gibtsnicht")).Ok);
+  // A folder named like a project file is said to be one (it read as an
+  // empty file); a device or pipe, which may never end, is not read at all.
+  fs::create_directories(Basis("ordner") + ".T21");
+  TLadeErgebnis e = A3_Laden(n.m, Basis("ordner"));
+  EXPECT_FALSE(e.Ok);
+  EXPECT_EQ(e.Fehler, Basis("ordner") + ".T21 ist ein Ordner, keine Datei.");
+  fs::create_symlink("/dev/zero", Basis("geraet") + ".T21");
+  e = A3_Laden(n.m, Basis("geraet"));
+  EXPECT_FALSE(e.Ok);
+  EXPECT_NE(e.Fehler.find("keine gewöhnliche Datei"), std::string::npos) << e.Fehler;
 }
 
 TEST_F(Projektdatei, UnknownShapesAndLinksAreSkippedWithAHint) {
