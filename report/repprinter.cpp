@@ -148,14 +148,21 @@ bool TPages::LoadFromStream(const std::string& datei, std::string& fehler) {
     QByteArray daten;
     s >> w >> h >> daten;
     if (s.status() != QDataStream::Ok || w <= 0 || h <= 0 || w > 100000 || h > 100000) return false;
-    auto seite = std::make_unique<TDrawMetaFile>(w, h, false);
+    // A page of ours is drawn within its size: a stored size that
+    // disagrees with what the picture draws (a width of 1 for a page drawn
+    // 794 wide) is refused, since drawn at that aspect the page would be
+    // distorted beyond what text can be laid out for.
+    if (w > 20 * h || h > 20 * w) return false;
+    QPicture bild;
     QBuffer puffer(&daten);
     puffer.open(QIODevice::ReadOnly);
-    if (!seite->Picture().load(&puffer)) return false;
-    // A page is written with its picture framed to its size: a size that
-    // disagrees with the picture's frame is no page of ours (drawn at that
-    // aspect it would be distorted beyond what text can be laid out for).
-    if (seite->Picture().boundingRect() != QRect(0, 0, w, h)) return false;
+    if (!bild.load(&puffer)) return false;
+    const QRect gezeichnet = bild.boundingRect();
+    if (gezeichnet.isValid() && !QRect(-w / 4, -h / 4, w + w / 2, h + h / 2).contains(gezeichnet))
+      return false;
+    auto seite = std::make_unique<TDrawMetaFile>(w, h, false);
+    seite->Picture() = bild;
+    seite->Picture().setBoundingRect(QRect(0, 0, w, h));
     neu.push_back(std::move(seite));
   }
   if (!s.atEnd()) return false;

@@ -124,9 +124,9 @@ std::string Klein(std::string s) {
 
 // The attribute names of a table's columns: the column's name where XML
 // allows it as a name, else the name with every other character as "_"
-// (and "_" before a first character that cannot begin a name); a name
-// taken before (in any case) gets "_2", "_3" ... The column list then keeps
-// the name itself as "fieldname".
+// (and "_" before a first character that cannot begin a name or before
+// "xml"); a name taken before (in any case) gets "_2", "_3" ... The column
+// list then keeps the name itself as "fieldname".
 std::vector<std::string> AttributNamen(const TSchema& s) {
   std::vector<std::string> r;
   std::unordered_set<std::string> vergeben;
@@ -145,7 +145,9 @@ std::vector<std::string> AttributNamen(const TSchema& s) {
           a += '_';
       }
     }
-    if (a.empty()) a = "_";
+    // Names beginning with "xml" belong to XML itself ("xmlns" declares a
+    // namespace).
+    if (a.empty() || Klein(a).rfind("xml", 0) == 0) a = "_" + a;
     std::string frei = a;
     for (int n = 2; !vergeben.insert(Klein(frei)).second; ++n) frei = a + "_" + std::to_string(n);
     r.push_back(std::move(frei));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
@@ -195,10 +196,15 @@ class TestEreignisfenster : public QObject {
     QCOMPARE(zeilen.size(), t->rowCount() + 2);  // header, rows, the empty end
     const QStringList felder = zeilen[1].split('\t');
     QCOMPARE(felder.size(), 8);
-    QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.2001 \\d\\d:\\d\\d:\\d\\d$"))
+    // Date and time of day as "dd.mm.yyyy hh:mm", one step apart.
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.2001 \\d\\d:\\d\\d$"))
                  .match(felder[0])
                  .hasMatch(),
              qPrintable(felder[0]));
+    const auto zeit = [](const QString& z) {
+      return QDateTime::fromString(z.section('\t', 0, 0), QStringLiteral("dd.MM.yyyy hh:mm"));
+    };
+    QCOMPARE(zeit(zeilen[1]).secsTo(zeit(zeilen[2])), 300);
     bool komma = false;
     for (int i = 1; i < felder.size(); ++i) {
       QVERIFY2(!felder[i].contains('.'), qPrintable(felder[i]));

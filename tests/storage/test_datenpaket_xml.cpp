@@ -47,7 +47,8 @@ const char* const kNamen[] = {"Zeit",
                               "1. Wert",
                               "a_b",
                               "Gewässer",
-                              "°"};
+                              "°",
+                              "xmlns"};
 
 class PaketXml : public ::testing::Test {
  protected:
@@ -70,6 +71,7 @@ class PaketXml : public ::testing::Test {
       const int r = t.Anhaengen();
       t.Setze(r, 0, Zeitpunkt(2001, 2, 10, 10, 5 * z));
       for (int i = 1; i < 9; ++i) t.Setze(r, i, 1.5 * i + z);
+      t.Setze(r, "xmlns", 7.0 + z);  // as a namespace declaration it would need a URI
       t.Kind(r, "Zeilen [alle]").Setze(t.Kind(r, "Zeilen [alle]").Anhaengen(), 0, 2.0 * z);
     }
     // A stray byte of an 8-bit file, control characters XML does not
@@ -123,6 +125,7 @@ TEST_F(PaketXml, NamesAndTextsXmlRefusesAreEncodedAndReadBack) {
   for (int z = 0; z < 3; ++z) {
     EXPECT_NEAR(AlsZahl(r->Wert(z, "Zeit")), Zeitpunkt(2001, 2, 10, 10, 5 * z), 1e-9);
     for (int i = 1; i < 9; ++i) EXPECT_EQ(AlsZahl(r->Wert(z, i)), 1.5 * i + z) << kNamen[i];
+    EXPECT_EQ(AlsZahl(r->Wert(z, "xmlns")), 7.0 + z);
     const TTabelle* k = static_cast<const TTabelle&>(*r).Kind(z, "Zeilen [alle]");
     ASSERT_TRUE(k);
     EXPECT_EQ(AlsZahl(k->Wert(0, 0)), 2.0 * z);
