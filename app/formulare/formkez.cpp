@@ -18,6 +18,7 @@
 #include "app/werkzeuge/werkzeuge.h"
 #include "document/dokument.h"
 #include "model/network.h"
+#include "storage/zahleingabe.h"
 
 namespace t21 {
 
@@ -326,29 +327,27 @@ void TFormKEZ::FlaecheAendern() {
 }
 
 void TFormKEZ::FlaecheUebernehmen() {
-  const auto ae = static_cast<TZahlFeld*>(FEditorFelder[1])->Wert();
-  const auto b = static_cast<TZahlFeld*>(FEditorFelder[2])->Wert();
-  const auto fd = static_cast<TZahlFeld*>(FEditorFelder[3])->Wert();
-  if (!ae || !b || !fd) {
-    FDialoge.Beep();
-    FDialoge.Meldung(this, QStringLiteral("Bitte gültige Zahlen für AE, B und fD eingeben."));
-    return;
+  // Each number read the German way and within its column's range.
+  double werte[3] = {};
+  const char* spalten[] = {"AE", "B", "PSI"};
+  for (int i = 0; i < 3; ++i) {
+    const auto f = t21::Feld("CDSAEK", spalten[i]);
+    auto* feld = static_cast<TZahlFeld*>(FEditorFelder[static_cast<size_t>(i) + 1]);
+    const TZahlEingabe e = f ? LiesFeldwert(*f, feld->text().toStdString()) : TZahlEingabe{};
+    if (!e.Ok()) {
+      FDialoge.Beep();
+      FDialoge.Meldung(this, QString::fromStdString(e.Meldung));
+      feld->setFocus();
+      return;
+    }
+    werte[i] = *e.Wert;
   }
-  const auto grenze = [](const char* s, double v) {
-    const auto f = t21::Feld("CDSAEK", s);
-    return !f || f->ImBereich(v);
-  };
-  if (!grenze("AE", *ae) || !grenze("B", *b) || !grenze("PSI", *fd) || *ae < 0 || *b < 0 ||
-      *fd < 0) {
-    FDialoge.Beep();
-    FDialoge.Meldung(this, QStringLiteral("AE: 0 ..... 1000, B: 0 ..... 100, fD: 0 ..... 1"));
-    return;
-  }
+  const double ae = werte[0], b = werte[1], fd = werte[2];
   TAE a;
   a.Bezeichnung = static_cast<QLineEdit*>(FEditorFelder[0])->text().toStdString();
-  a.AE = *ae;
-  a.B = static_cast<int>(std::lround(*b));
-  a.fD = *fd;
+  a.AE = ae;
+  a.B = static_cast<int>(std::lround(b));
+  a.fD = fd;
   a.Kategorie = static_cast<QComboBox*>(FEditorFelder[4])->currentIndex() + 1;
   a.AEb = a.AE * a.B / 100;
   if (FEditorZeile >= 0 && FEditorZeile < static_cast<int>(FAEs.size()))

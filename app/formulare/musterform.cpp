@@ -35,6 +35,7 @@
 #include "model/elements.h"
 #include "model/network.h"
 #include "script/interpreter.h"
+#include "storage/zahleingabe.h"
 
 namespace t21 {
 
@@ -500,9 +501,14 @@ QString TMusterForm::Hinweis(const std::string& schluessel) const {
   const TBindung* b = Bindung(schluessel);
   if (!b) return {};
   switch (b->Art) {
-    case TBindung::TArt::Zahl:
-      return ZahlAlsText(b->Min.value_or(0)) + QStringLiteral(" ..... ") +
-             ZahlAlsText(b->Max.value_or(0));
+    case TBindung::TArt::Zahl: {
+      TFeldBeschreibung f = b->F;
+      f.Min = b->Min;
+      f.Max = b->Max;
+      const TZulaessig z = ZulaessigerBereich(f);
+      return ZahlAlsText(z.Min.value_or(0)) + QStringLiteral(" ..... ") +
+             ZahlAlsText(z.Max.value_or(0));
+    }
     case TBindung::TArt::Text:
     case TBindung::TArt::Memo:
       return QStringLiteral("TextFeld");
@@ -836,43 +842,52 @@ void TMusterForm::Rechnen() {
   ErgebnisseZeigen();
 }
 
+QString TMusterForm::Zahlfehler(const TBindung& b) const {
+  auto* z = static_cast<const TZahlFeld*>(b.W);
+  // The field as the dialog shows it: its label and unit; a typed value
+  // within the dialog's limits, a stored one within its column's range.
+  TFeldBeschreibung f = b.F;
+  if (b.Label) f.Label = S(b.Label->text());
+  if (b.Einheit) f.Einheit = S(b.Einheit->text());
+  if (z->Bearbeitet()) {
+    f.Min = b.Min;
+    f.Max = b.Max;
+  }
+  const TZahlEingabe e = LiesFeldwert(f, S(z->text()));
+  return e.Ok() ? QString() : U(e.Meldung);
+}
+
 QString TMusterForm::Eingabefehler(QWidget** feld) const {
   for (const auto& b : FBindungen) {
     if (b->Art != TBindung::TArt::Zahl || !Aktiv(*b)) continue;
-    auto* f = static_cast<TZahlFeld*>(b->W);
-    const QString name = b->Label ? b->Label->text() : U(b->F.Label);
-    const auto v = f->Wert();
-    if (!v) {
-      if (feld) *feld = f;
-      return QStringLiteral("'%1' ist keine gültige Zahl.").arg(f->text().trimmed());
-    }
-    // A stored value outside the limits stays as long as it is not edited.
-    if (!f->Bearbeitet()) continue;
-    if ((b->Min && *v < *b->Min) || (b->Max && *v > *b->Max)) {
-      if (feld) *feld = f;
-      return QStringLiteral("%1: Der Wert muss zwischen %2 und %3 liegen.")
-          .arg(name, ZahlAlsText(b->Min.value_or(0)), ZahlAlsText(b->Max.value_or(0)));
-    }
+    const QString fehler = Zahlfehler(*b);
+    if (fehler.isEmpty()) continue;
+    if (feld) *feld = b->W;
+    return fehler;
   }
-  for (TZahlFeld* f : {FX1, FY1})
+  const std::pair<TZahlFeld*, const char*> lage[] = {{FX1, "X1"}, {FY1, "Y1"}};
+  for (const auto& [f, name] : lage)
     if (f && !f->text().trimmed().isEmpty() && !f->Wert()) {
       if (feld) *feld = f;
-      return QStringLiteral("'%1' ist keine gültige Zahl.").arg(f->text().trimmed());
+      return QString::fromUtf8(name) + QStringLiteral(": ") +
+             U(LiesZahlDeutsch(S(f->text())).Meldung);
     }
   return {};
 }
 
+void TMusterForm::Ablehnen(const QString& fehler, QWidget* feld) {
+  FDialoge.Beep();
+  FDialoge.Meldung(this, fehler);
+  if (!feld) return;
+  for (QWidget* p = feld->parentWidget(); p; p = p->parentWidget())
+    if (const int i = FSeiten->indexOf(p); i >= 0) FSeiten->setCurrentIndex(i);
+  feld->setFocus();
+}
+
 void TMusterForm::accept() {
   QWidget* feld = nullptr;
-  const QString fehler = Eingabefehler(&feld);
-  if (!fehler.isEmpty()) {
-    FDialoge.Beep();
-    FDialoge.Meldung(this, fehler);
-    if (feld) {
-      for (QWidget* p = feld->parentWidget(); p; p = p->parentWidget())
-        if (const int i = FSeiten->indexOf(p); i >= 0) FSeiten->setCurrentIndex(i);
-      feld->setFocus();
-    }
+  if (const QString fehler = Eingabefehler(&feld); !fehler.isEmpty()) {
+    Ablehnen(fehler, feld);
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -960,9 +975,15 @@ void TMusterForm::VorgabeSetzen(QWidget* w) {
     case TBindung::TArt::Optionen:
       a = QLatin1Char('\'') + b->Werte.value(b->Gruppe->checkedId()) + QLatin1Char('\'');
       break;
-    case TBindung::TArt::Zahl:
-      a = static_cast<QLineEdit*>(b->W)->text();
+    case TBindung::TArt::Zahl: {
+      // Only a value the field accepts becomes a default.
+      if (const QString fehler = Zahlfehler(*b); !fehler.isEmpty()) {
+        Ablehnen(fehler, b->W);
+        return;
+      }
+      a = ZahlAlsVorgabe(*static_cast<TZahlFeld*>(b->W)->Wert());
       break;
+    }
     default:
       return;
   }

@@ -103,7 +103,10 @@ class TMusterForm : public QDialog {
   void VorgabeSetzen(QWidget* w);
   void StandardSetzen(QWidget* w);
 
-  // A faulty field blocks OK; this is its message, empty when all is well.
+  // A faulty field blocks OK: a text that is no number, a value outside its
+  // range (a typed value the dialog's limits, a stored one its column's);
+  // this is the message of the first one, naming the field, its value and
+  // the range, empty when all is well.
   QString Eingabefehler(QWidget** feld = nullptr) const;
 
  public slots:
@@ -213,6 +216,10 @@ class TMusterForm : public QDialog {
 
  private:
   void BasisSeitenAufbauen();
+  // Why the number in the field of b is refused, empty when it is not.
+  QString Zahlfehler(const TBindung& b) const;
+  // A refused entry: beep, message, the field's page shown and the field focused.
+  void Ablehnen(const QString& fehler, QWidget* feld);
   void AusSteuerung(TBindung& b);
   void InSteuerung(TBindung& b);
   void Geaendert(TBindung& b);

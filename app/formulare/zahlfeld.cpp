@@ -1,41 +1,35 @@
 #include "app/formulare/zahlfeld.h"
 
-#include <QLocale>
 #include <cmath>
+
+#include "storage/zahleingabe.h"
 
 namespace t21 {
 
 std::optional<double> LiesZahl(const QString& text, bool ganzzahl) {
-  QString t = text.trimmed();
-  if (t.isEmpty()) return std::nullopt;
-  // One decimal separator, comma or point; nothing else but digits, sign
-  // and exponent.
-  if (t.count(QLatin1Char(',')) + t.count(QLatin1Char('.')) > 1) return std::nullopt;
-  t.replace(QLatin1Char(','), QLatin1Char('.'));
-  bool ok = false;
-  const double v = QLocale::c().toDouble(t, &ok);
-  if (!ok || !std::isfinite(v)) return std::nullopt;
-  if (ganzzahl && v != std::floor(v)) return std::nullopt;
-  return v;
+  const TZahlEingabe e = LiesZahlDeutsch(text.toStdString());
+  if (!e.Ok() || (ganzzahl && *e.Wert != std::floor(*e.Wert))) return std::nullopt;
+  return e.Wert;
 }
 
 QString ZahlAlsText(double v) {
-  if (!std::isfinite(v)) return QStringLiteral("0");
-  QString t = QString::number(v, 'f', std::fabs(v) >= 1e6 ? 2 : 8);
-  if (t.contains(QLatin1Char('.'))) {
-    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-  }
-  if (t == QLatin1String("-0")) t = QStringLiteral("0");
-  t.replace(QLatin1Char('.'), QLatin1Char(','));
-  return t;
+  return QString::fromStdString(ZahlDeutsch(v));
+}
+
+QString ZahlAlsVorgabe(double v) {
+  // The default expressions know no thousands points.
+  return ZahlAlsText(v).remove(QLatin1Char('.'));
 }
 
 TZahlFeld::TZahlFeld(bool ganzzahl, QWidget* parent) : QLineEdit(parent), FGanzzahl(ganzzahl) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   connect(this, &QLineEdit::textEdited, this, [this] {
     FBearbeitet = true;
-    Markieren(!Wert());
+    const TZahlEingabe e = LiesZahlDeutsch(text().toStdString());
+    if (e.Ok() && FGanzzahl && *e.Wert != std::floor(*e.Wert))
+      Markieren(true, QStringLiteral("Bitte eine ganze Zahl eingeben."));
+    else
+      Markieren(!e.Ok(), QString::fromStdString(e.Meldung));
   });
 }
 
@@ -44,7 +38,8 @@ void TZahlFeld::SetzeWert(double v) {
   Markieren(false);
 }
 
-void TZahlFeld::Markieren(bool fehler) {
+void TZahlFeld::Markieren(bool fehler, const QString& grund) {
+  setToolTip(fehler ? grund : QString());
   if (fehler == FMarkiert) return;
   FMarkiert = fehler;
   setStyleSheet(fehler ? QStringLiteral("background-color: #ffc8c8;") : QString());

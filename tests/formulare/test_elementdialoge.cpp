@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -200,6 +201,12 @@ class TestElementdialoge : public QObject {
   void StrassenDesProgramms();
   void VorgabenDesProjekts();
   void GanglinieNeuAbgebrochen();
+  // Numbers read and shown the German way, checked against their range on
+  // OK and on F4; the wheel over a combo box without the focus.
+  void NegativeEinwohnerdichteBleibtOffen();
+  void ZahlenDeutsch_data();
+  void ZahlenDeutsch();
+  void RadNurMitFokus();
 };
 
 void TestElementdialoge::SeitenUndHinweise_data() {
@@ -225,18 +232,18 @@ void TestElementdialoge::SeitenUndHinweise_data() {
                        << (QStringList{"Trockenwetter", "Konzentrationen", "Ganglinien"} + basis)
                        << "CDSKEZ.ED"
                        << "Einwohner EZ"
-                       << "0 ..... 1000000" << 13000;
+                       << "0 ..... 1.000.000" << 13000;
   QTest::newRow("KER")
       << "KER"
       << "Regenwassernetz"
       << (QStringList{"Flächen", "Hydrologie", "det. Nachweis", "Abminderungswerte fD"} + basis)
       << "CDSKEZ.QF"
       << "Fremdwasser QF"
-      << "0 ..... 10000" << 14000;
+      << "0 ..... 10.000" << 14000;
   QTest::newRow("RUB") << "RUB"
                        << "Regenüberlaufbecken" << (QStringList{"Hydraulik"} + basis) << "CDSEbw.QM"
                        << "Drosselabfluss Qm"
-                       << "0 ..... 100000000" << 18000;
+                       << "0 ..... 100.000.000" << 18000;
   QTest::newRow("RU") << "RU"
                       << "Regenüberlauf" << (QStringList{"Hydraulik"} + basis)
                       << "CDSEbw.O2DefizitKUE"
@@ -245,7 +252,7 @@ void TestElementdialoge::SeitenUndHinweise_data() {
   QTest::newRow("RKB") << "RKB"
                        << "Regenklärbecken" << (QStringList{"Hydraulik"} + basis) << "CDSEbw.Ased"
                        << "Absetzfläche Ased"
-                       << "0 ..... 10000" << 20000;
+                       << "0 ..... 10.000" << 20000;
   QTest::newRow("EST")
       << "EST"
       << "Einleitungsstelle"
@@ -265,7 +272,7 @@ void TestElementdialoge::SeitenUndHinweise_data() {
   QTest::newRow("CON") << "CON"
                        << "Connector" << (QStringList{"Hydraulik"} + basis) << "CDSCON.TF"
                        << "Fließzeit TF"
-                       << "0 ..... 1000" << 21000;
+                       << "0 ..... 1.000" << 21000;
   QTest::newRow("REG") << "REG"
                        << "Regenschreiber" << (QStringList{"Hydraulik"} + basis)
                        << "CDSREG.FileName"
@@ -278,7 +285,7 @@ void TestElementdialoge::SeitenUndHinweise_data() {
                            basis)
                        << "CDSNet.HNA"
                        << "mittlere Jahresniederschlagshöhe hNa"
-                       << "0 ..... 2000" << 11000;
+                       << "0 ..... 2.000" << 11000;
 }
 
 void TestElementdialoge::SeitenUndHinweise() {
@@ -357,8 +364,15 @@ void TestElementdialoge::TippenAendertDieErgebnisseite() {
   // A decimal comma is read as such.
   Tippe(qm, QStringLiteral("12,5"));
   QCOMPARE(dynamic_cast<const TBauwerk&>(f->Kopie()).QD, 12.5);
+  // A decimal point is no number: the field is marked, its tip says to
+  // write the comma, and the copy keeps the last readable value ("12").
   Tippe(qm, QStringLiteral("12.25"));
-  QCOMPARE(dynamic_cast<const TBauwerk&>(f->Kopie()).QD, 12.25);
+  QVERIFY(qm->Markiert());
+  QVERIFY2(qm->toolTip().contains(QStringLiteral("Komma")), qPrintable(qm->toolTip()));
+  QCOMPARE(dynamic_cast<const TBauwerk&>(f->Kopie()).QD, 12.0);
+  Tippe(qm, QStringLiteral("1.225"));
+  QVERIFY(!qm->Markiert());
+  QCOMPARE(dynamic_cast<const TBauwerk&>(f->Kopie()).QD, 1225.0);
   // No "-0,00" where a value rounds to zero: the foul-sewer net's O2 at qr = 0.
   {
     auto g = ErzeugeElementDialog(*d, Id(*d, "Gewerbe"), dialoge, nullptr);
@@ -582,7 +596,7 @@ void TestElementdialoge::UnlesbareZahlSperrtOK() {
   QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
   QVERIFY(f->isVisible());
   QCOMPARE(dialoge.Meldungen.size(), 1);
-  QCOMPARE(dialoge.Meldungen[0], QStringLiteral("'1,2,3' ist keine gültige Zahl."));
+  QCOMPARE(dialoge.Meldungen[0], QStringLiteral("Fließzeit TF: „1,2,3“ ist keine Zahl."));
   QVERIFY(!d->Modified());
   // The copy still computes with the last readable value ("1,2").
   QVERIFY(vorher != 1.2);
@@ -627,7 +641,24 @@ void TestElementdialoge::GrenzenNurAmEingabefeld() {
     QVERIFY(f->isVisible());
     QCOMPARE(dialoge.Meldungen.size(), 1);
     QCOMPARE(dialoge.Meldungen[0],
-             QStringLiteral("Einwohnerdichte ED: Der Wert muss zwischen 0 und 300 liegen."));
+             QStringLiteral(
+                 "Einwohnerdichte ED: 301 liegt außerhalb des zulässigen Bereichs 0 … 300 E/ha."));
+    f->reject();
+  }
+  {
+    // A stored value outside its column's own range is refused untouched.
+    TCommit c = d->Beginne("ED");
+    dynamic_cast<TKEZ*>(TM3Model::ElementOf(c.Aendern(Id(*d, "Altstadt"))))->ED = -5;
+    d->Push(c);
+    const uint64_t rev = d->Revision();
+    auto f = ErzeugeElementDialog(*d, Id(*d, "Altstadt"), dialoge, nullptr);
+    f->show();
+    QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    QVERIFY(f->isVisible());
+    QCOMPARE(dialoge.Meldungen.last(),
+             QStringLiteral("Einwohnerdichte ED: -5 liegt außerhalb des zulässigen Bereichs 0 … "
+                            "1.000.000 E/ha."));
+    QCOMPARE(d->Revision(), rev);
     f->reject();
   }
 }
@@ -998,6 +1029,140 @@ void TestElementdialoge::GanglinieNeuAbgebrochen() {
   QVERIFY(offen);
   QCOMPARE(liste->count(), anzahl);
   QCOMPARE(liste->currentIndex(), gewaehlt);
+  f->reject();
+  QVERIFY(!d->Modified());
+}
+
+namespace {
+
+// The page of a control shown, as a user would click its tab.
+void SeiteVon(TMusterForm& f, QWidget* w) {
+  for (int i = 0; i < f.Seiten()->count(); ++i)
+    if (f.Seiten()->widget(i)->isAncestorOf(w)) f.Seiten()->setCurrentIndex(i);
+}
+
+}  // namespace
+
+void TestElementdialoge::NegativeEinwohnerdichteBleibtOffen() {
+  auto d = Beispiel();
+  const double vorher = dynamic_cast<const TKEZ*>(Element(*d, "Altstadt"))->ED;
+  TFalscheDialoge dialoge;
+  auto f = ErzeugeElementDialog(*d, Id(*d, "Altstadt"), dialoge, nullptr);
+  f->show();
+  QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+  QWidget* ed = f->Steuerung("CDSKEZ.ED");
+  SeiteVon(*f, ed);
+  Tippe(ed, QStringLiteral("-5"));
+  // The OK button takes the focus, as a click does; the refusal gives it back.
+  QWidget* ok = f->findChild<QPushButton*>(QStringLiteral("OKButton"));
+  ok->setFocus();
+  f->Seiten()->setCurrentIndex(0);
+  QTest::mouseClick(ok, Qt::LeftButton);
+  QVERIFY(f->isVisible());
+  QCOMPARE(dialoge.Meldungen,
+           QStringList({"Einwohnerdichte ED: -5 liegt außerhalb des zulässigen Bereichs 0 … 300 "
+                        "E/ha."}));
+  QCOMPARE(f->focusWidget(), ed);
+  QVERIFY(f->Seiten()->currentWidget()->isAncestorOf(ed));
+  QVERIFY(!d->Modified());
+  QCOMPARE(dynamic_cast<const TKEZ*>(Element(*d, "Altstadt"))->ED, vorher);
+  // F4 refuses it as a default too: the column keeps its default.
+  TTabelle& kez = f->Arbeitstabellen().T("CDSKEZ");
+  const std::string vorgabe = kez.Vorgabe(kez.Schema().Index("ED"));
+  QTest::keyClick(ed, Qt::Key_F4);
+  QCOMPARE(dialoge.Meldungen.size(), 2);
+  QCOMPARE(dialoge.Meldungen[1], dialoge.Meldungen[0]);
+  QCOMPARE(kez.Vorgabe(kez.Schema().Index("ED")), vorgabe);
+  QCOMPARE(d->Tabellen().T("CDSKEZ").Vorgabe(kez.Schema().Index("ED")), vorgabe);
+  // A value within the range is taken; F4 writes it as a default.
+  Tippe(ed, QStringLiteral("120,5"));
+  QTest::keyClick(ed, Qt::Key_F4);
+  QCOMPARE(QString::fromStdString(kez.Vorgabe(kez.Schema().Index("ED"))), QStringLiteral("120,5"));
+  QTest::mouseClick(ok, Qt::LeftButton);
+  QCOMPARE(f->result(), int(QDialog::Accepted));
+  QCOMPARE(dynamic_cast<const TKEZ*>(Element(*d, "Altstadt"))->ED, 120.5);
+}
+
+void TestElementdialoge::ZahlenDeutsch_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<double>("wert");  // NaN: refused
+  QTest::addColumn<QString>("meldung");
+  QTest::addColumn<QString>("gezeigt");  // the field after reopening
+  const double nein = std::nan("");
+  QTest::newRow("Tausenderpunkt") << "1.500" << 1500.0 << ""
+                                  << "1.500";
+  QTest::newRow("Punkt und Komma") << "1.500,25" << 1500.25 << ""
+                                   << "1.500,25";
+  QTest::newRow("Komma") << "1,5" << 1.5 << ""
+                         << "1,5";
+  QTest::newRow("ohne Punkt") << "25000" << 25000.0 << ""
+                              << "25.000";
+  QTest::newRow("Dezimalpunkt") << "1.5" << nein << "Komma"
+                                << "";
+  QTest::newRow("negativ") << "-1" << nein << "Drosselabfluss Qm: -1 liegt außerhalb"
+                           << "";
+  QTest::newRow("zu groß") << "200.000.001" << nein << "0 … 100.000.000 l/s"
+                           << "";
+  QTest::newRow("keine Zahl") << "abc" << nein << "Drosselabfluss Qm: "
+                              << "";
+}
+
+void TestElementdialoge::ZahlenDeutsch() {
+  QFETCH(QString, text);
+  QFETCH(double, wert);
+  QFETCH(QString, meldung);
+  QFETCH(QString, gezeigt);
+  auto d = Beispiel();
+  TFalscheDialoge dialoge;
+  auto f = ErzeugeElementDialog(*d, Id(*d, "RÜB Mitte"), dialoge, nullptr);
+  f->show();
+  QWidget* v = f->Steuerung("CDSEbw.QM");
+  QVERIFY(v);
+  SeiteVon(*f, v);
+  Tippe(v, text);
+  QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+  if (std::isnan(wert)) {
+    QVERIFY(f->isVisible());
+    QCOMPARE(dialoge.Meldungen.size(), 1);
+    QVERIFY2(dialoge.Meldungen[0].contains(meldung), qPrintable(dialoge.Meldungen[0]));
+    QVERIFY(!d->Modified());
+    return;
+  }
+  QCOMPARE(f->result(), int(QDialog::Accepted));
+  QVERIFY(dialoge.Meldungen.isEmpty());
+  QCOMPARE(dynamic_cast<const TBauwerk*>(Element(*d, "RÜB Mitte"))->QD, wert);
+  // The field shows the value in the form it reads.
+  auto g = ErzeugeElementDialog(*d, Id(*d, "RÜB Mitte"), dialoge, nullptr);
+  QCOMPARE(qobject_cast<QLineEdit*>(g->Steuerung("CDSEbw.QM"))->text(), gezeigt);
+}
+
+void TestElementdialoge::RadNurMitFokus() {
+  auto d = Beispiel();
+  TFalscheDialoge dialoge;
+  auto f = ErzeugeElementDialog(*d, Id(*d, "Altstadt"), dialoge, nullptr);
+  f->show();
+  QApplication::setActiveWindow(f.get());
+  QVERIFY(QTest::qWaitForWindowActive(f.get()));
+  auto* box = qobject_cast<QComboBox*>(f->Steuerung("CDSKEZ.SWGL"));
+  QVERIFY(box && box->count() > 1);
+  SeiteVon(*f, box);
+  QApplication::processEvents();
+  // The wheel gives it no focus either.
+  QCOMPARE(box->focusPolicy(), Qt::StrongFocus);
+  auto rad = [&] {
+    QWheelEvent e(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &e);
+  };
+  box->setCurrentIndex(0);
+  f->findChild<QPushButton*>(QStringLiteral("OKButton"))->setFocus();
+  rad();
+  QCOMPARE(box->currentIndex(), 0);
+  // With the focus, the wheel chooses.
+  box->setFocus();
+  QVERIFY(box->hasFocus());
+  rad();
+  QCOMPARE(box->currentIndex(), 1);
   f->reject();
   QVERIFY(!d->Modified());
 }
