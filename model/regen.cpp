@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 #include "cad/shape.h"
 #include "model/catchments.h"
@@ -97,6 +98,16 @@ bool TREG::ReadHeader() {
   FZeile = 0;
   FUebersprungen = FUnlesbar = FNegativ = 0;
   FRainFile.clear();
+  // Only a regular file: a pipe would block the opening, a device never end.
+  std::error_code ec;
+  const auto art = std::filesystem::status(FileName, ec).type();
+  if (art != std::filesystem::file_type::regular && art != std::filesystem::file_type::not_found &&
+      art != std::filesystem::file_type::none) {
+    Fehler = "Ungültige Regendatei: " + FileName +
+             (art == std::filesystem::file_type::directory ? " ist ein Ordner"
+                                                           : " ist keine gewöhnliche Datei");
+    return false;
+  }
   FRainFile.open(FileName, std::ios::binary);
   if (!FRainFile) {
     Fehler = "Regendatei nicht gefunden";

@@ -121,8 +121,8 @@ TEST_F(Regen, LayoutLAndDetection) {
 TEST_F(Regen, HourTwentyFourRollsOverTheYear) {
   TREG r;
   sim.SetTime(D(2001, 1, 1), 0, D(2003, 1, 1), 0);
-  r.SetData(Datei("m.reg", KopfM(-3) + SatzM(31, 12, 2001, 24, 0, {10}) +
-                               SatzM(1, 1, 2002, 1, 0, {}, true)));
+  r.SetData(Datei(
+      "m.reg", KopfM(-3) + SatzM(31, 12, 2001, 24, 0, {10}) + SatzM(1, 1, 2002, 1, 0, {}, true)));
   ASSERT_TRUE(r.ReadHeader());
   ASSERT_TRUE(r.ReadRain(sim));
   EXPECT_EQ(r.AktDatum, D(2002, 1, 1));
@@ -171,7 +171,8 @@ TEST_F(Regen, UnreadableFilesAreRefusedWithAMessage) {
   schlechterSatz.replace(5, 2, "xx");
   const Fall faelle[] = {
       {"leer", "", "Ungültige Regendatei: Kopfzeilen fehlen"},
-      {"kopf", "Regen  5 Station\nkein Kopf\n", "Ungültige Regendatei: Anfangsdatum im Dateikopf ist keine Zahl"},
+      {"kopf", "Regen  5 Station\nkein Kopf\n",
+       "Ungültige Regendatei: Anfangsdatum im Dateikopf ist keine Zahl"},
       {"kopfM", "00042 0 0   0\nnur kurz\n",
        "Ungültige Regendatei: Intervallbreite im Dateikopf ist keine Zahl"},
       {"datum", KopfM(-3) + schlechterSatz + SatzM(1, 1, 2001, 1, 0, {}, true),
@@ -188,13 +189,22 @@ TEST_F(Regen, UnreadableFilesAreRefusedWithAMessage) {
   fehlt.SetData((dir / "gibtsnicht.reg").string());
   EXPECT_FALSE(fehlt.ReadHeader());
   EXPECT_EQ(fehlt.Fehler, "Regendatei nicht gefunden");
+  // A device never ends (and a pipe would block the gauge's dialog): only
+  // regular files are opened.
+  fehlt.SetData("/dev/zero");
+  EXPECT_FALSE(fehlt.ReadHeader());
+  EXPECT_EQ(fehlt.Fehler, "Ungültige Regendatei: /dev/zero ist keine gewöhnliche Datei");
+  fehlt.SetData(dir.string());
+  EXPECT_FALSE(fehlt.ReadHeader());
+  EXPECT_EQ(fehlt.Fehler, "Ungültige Regendatei: " + dir.string() + " ist ein Ordner");
 }
 
 TEST_F(Regen, PositioningReportsSeriesThatDoNotCoverThePeriod) {
   TREG r;
   // series of 2000, period 2001
   r.SetData(Datei("alt.reg", KopfM(-3, "01012000000000", "31122000235500") +
-                                 SatzM(1, 6, 2000, 10, 0, {5}) + SatzM(2, 6, 2000, 10, 0, {}, true)));
+                                 SatzM(1, 6, 2000, 10, 0, {5}) +
+                                 SatzM(2, 6, 2000, 10, 0, {}, true)));
   std::vector<TRegenMeldung> m;
   ASSERT_TRUE(r.Positionieren(sim, m));
   ASSERT_EQ(m.size(), 2u);
@@ -204,7 +214,8 @@ TEST_F(Regen, PositioningReportsSeriesThatDoNotCoverThePeriod) {
 
   TREG spaet;  // first record after the period
   spaet.SetData(Datei("neu.reg", KopfM(-3, "01012003000000", "31122003235500") +
-                                     SatzM(1, 6, 2003, 10, 0, {5}) + SatzM(2, 6, 2003, 10, 0, {}, true)));
+                                     SatzM(1, 6, 2003, 10, 0, {5}) +
+                                     SatzM(2, 6, 2003, 10, 0, {}, true)));
   m.clear();
   ASSERT_TRUE(spaet.Positionieren(sim, m));
   ASSERT_EQ(m.size(), 2u);
@@ -221,7 +232,8 @@ TEST_F(Regen, DeliveryPerStep) {
   TREG r;
   r.SetData(Datei("m.reg", KopfM(-3, "31122000000000", "31122001235500") +
                                SatzM(31, 12, 2000, 0, 0, {1000, 0, 400}) +
-                               SatzM(31, 12, 2000, 4, 0, {800}) + SatzM(1, 1, 2001, 0, 0, {}, true)));
+                               SatzM(31, 12, 2000, 4, 0, {800}) +
+                               SatzM(1, 1, 2001, 0, 0, {}, true)));
   std::vector<TRegenMeldung> m;
   ASSERT_TRUE(r.Positionieren(sim, m));
   std::vector<double> werte;
@@ -241,7 +253,7 @@ TEST_F(Regen, DeliveryPerStep) {
   EXPECT_LT(werte[2], 0);  // zero value: evaporation, not zero
   EXPECT_DOUBLE_EQ(werte[4], 0.2);
   for (int k = 24; k < 96; ++k) EXPECT_LE(werte[static_cast<size_t>(k)], 0) << k;  // gap 1-3 h
-  EXPECT_DOUBLE_EQ(werte[96], 0.4);  // 04:00
+  EXPECT_DOUBLE_EQ(werte[96], 0.4);                                                // 04:00
   EXPECT_DOUBLE_EQ(r.Zustand.Aktuell.Regen(), 0);
   EXPECT_GT(r.Zustand.Aktuell.Verdunstung(), 0);
   EXPECT_TRUE(sim.EsRegnet);
@@ -255,8 +267,9 @@ TEST_F(Regen, OneMinuteSeries) {
   ASSERT_EQ(sim.dt_min, 1);
   TREG r;
   const std::string kopf = KopfM(-3, "31122000000000", "31122001235500", 1);
-  r.SetData(Datei("m1.reg", kopf + SatzM(31, 12, 2000, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) +
-                                SatzM(31, 12, 2000, 0, 12, {100}) + SatzM(1, 1, 2001, 0, 0, {}, true)));
+  r.SetData(
+      Datei("m1.reg", kopf + SatzM(31, 12, 2000, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) +
+                          SatzM(31, 12, 2000, 0, 12, {100}) + SatzM(1, 1, 2001, 0, 0, {}, true)));
   std::vector<TRegenMeldung> m;
   ASSERT_TRUE(r.Positionieren(sim, m));
   ASSERT_EQ(r.DT, 1);
@@ -279,7 +292,8 @@ TEST_F(Regen, GeneratorWritesBothLayoutsDeterministically) {
     ASSERT_TRUE(g.Schreibe(a, fehler)) << fehler;
     ASSERT_TRUE(g.Schreibe(b, fehler));
     std::ifstream fa(a), fb(b);
-    const std::string sa((std::istreambuf_iterator<char>(fa)), {}), sb((std::istreambuf_iterator<char>(fb)), {});
+    const std::string sa((std::istreambuf_iterator<char>(fa)), {}),
+        sb((std::istreambuf_iterator<char>(fb)), {});
     EXPECT_EQ(sa, sb);
     // read it back completely and check the annual depth is plausible
     TSimulation s;

@@ -99,6 +99,7 @@ struct TMappeGelesen {
   // Per cell style: number format, bold, fill colour.
   struct TStil {
     int Format = 0;
+    std::string Formatcode;  // of a format of the workbook's own
     bool Fett = false;
     std::string Fuellung;
   };
@@ -141,9 +142,13 @@ TMappeGelesen LiesMappe(const fs::path& datei) {
   std::vector<pugi::xml_node> fonts, fills;
   for (auto f : st.child("styleSheet").child("fonts").children("font")) fonts.push_back(f);
   for (auto f : st.child("styleSheet").child("fills").children("fill")) fills.push_back(f);
+  std::map<int, std::string> formate;
+  for (auto f : st.child("styleSheet").child("numFmts").children("numFmt"))
+    formate[f.attribute("numFmtId").as_int()] = f.attribute("formatCode").value();
   for (auto xf : st.child("styleSheet").child("cellXfs").children("xf")) {
     TMappeGelesen::TStil stil;
     stil.Format = xf.attribute("numFmtId").as_int();
+    stil.Formatcode = formate[stil.Format];
     stil.Fett = fonts.at(xf.attribute("fontId").as_uint()).child("b");
     stil.Fuellung = fills.at(xf.attribute("fillId").as_uint())
                         .child("patternFill")
@@ -253,7 +258,8 @@ TEST(Excel, TableAsTextShiftsValuesAfterANull) {
     for (int i = 0; i < 3; ++i)
       if (!std::isnan(w[i])) t.Setze(z, i, w[i]);
   }
-  EXPECT_EQ(TabellenText(t, TZahlenformat::Dezimalpunkt()), "A\tBezeichnung B\tC\r\n1\t2.5\t3\r\n4\t6");
+  EXPECT_EQ(TabellenText(t, TZahlenformat::Dezimalpunkt()),
+            "A\tBezeichnung B\tC\r\n1\t2.5\t3\r\n4\t6");
 }
 
 TEST_F(Mappe, OneTableAsWorkbook) {
@@ -302,6 +308,35 @@ TEST_F(Mappe, OneTableAsWorkbook) {
   EXPECT_FALSE(SaveDataSetToEXCEL(t, (dir / "zwei.xlsx").string(), "a/b", fehler));
   EXPECT_NE(fehler.find("a/b"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir / "zwei.xlsx"));
+}
+
+// A date that keeps its time of day (the event tables' "Zeit") is a
+// date-time cell: the number of days, shown "dd.mm.yyyy hh:mm", with the
+// seconds where a time has them.
+TEST_F(Mappe, DateTimeColumnsAsDateTimeCells) {
+  for (const double sekunden : {0.0, 30.0}) {
+    auto s = std::make_shared<TSchema>();
+    TFeld zeit;
+    zeit.Name = "Zeit";
+    zeit.Typ = TFeldTyp::Date;
+    zeit.MitUhrzeit = true;
+    s->Felder.push_back(zeit);
+    TTabelle t(s);
+    const double tag = 36932;  // 10.02.2001
+    for (int i = 0; i < 3; ++i)
+      t.Setze(t.Anhaengen(), 0, tag + (600 + 5 * i) / 1440.0 + sekunden / 86400);
+    std::string fehler;
+    ASSERT_TRUE(SaveDataSetToEXCEL(t, (dir / "zeit.xlsx").string(), "Ganglinie", fehler)) << fehler;
+    const auto m = LiesMappe(dir / "zeit.xlsx");
+    const TBlatt& b = m.Blaetter.at(0);
+    for (int i = 0; i < 3; ++i) {
+      const TZelle* z = b.Z(2 + i, 1);
+      ASSERT_TRUE(z && z->Zahl) << i;
+      EXPECT_NEAR(z->Wert, tag + (600 + 5 * i) / 1440.0 + sekunden / 86400, 1e-9);
+      EXPECT_EQ(m.Stile.at(static_cast<size_t>(z->Stil)).Formatcode,
+                sekunden == 0 ? "dd.mm.yyyy hh:mm" : "dd.mm.yyyy hh:mm:ss");
+    }
+  }
 }
 
 TEST_F(Mappe, ExampleProjectHoldsTheTablesWithTheNumbersOfTheText) {
