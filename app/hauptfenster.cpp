@@ -35,6 +35,7 @@
 #include "app/basis/zahlenformat.h"
 #include "app/editor/editor.h"
 #include "app/editor/editordialoge.h"
+#include "app/editor/uebersicht.h"
 #include "app/ereignis/ereignisfenster.h"
 #include "app/ereignis/kalibrierung.h"
 #include "app/ergebnisleiste.h"
@@ -148,8 +149,13 @@ TMainFrm::TMainFrm(TDialoge& dialoge, QString programmordner, QWidget* parent)
     r->Brush.Color = 0x0000FF;  // red
     r->Brush.Style = 0;         // solid
   }
-  FUebersicht->SetModel(&FUebersichtModell);
+  // The overview shows the current drawing small with the frame over it.
   FUebersicht->View().SetOrgZoom(0, 0, 1);
+  FUebersicht->View().SetShowGrid(false);
+  FUebersicht->Overlay = [this](QPainter& p) {
+    if (const TCadShape* r = FUebersichtModell.GetNode("Ausschnitt"))
+      MaleUebersicht(p, Aktuell() ? &Aktuell()->Model() : nullptr, *r, FUebersicht->View());
+  };
   FUebersicht->installEventFilter(this);
   FUebersicht->setMouseTracking(false);
   FEditor = new TEditor(FAnsicht, FDialoge, this);
@@ -208,6 +214,12 @@ TMainFrm::TMainFrm(TDialoge& dialoge, QString programmordner, QWidget* parent)
     Statusleiste();
     Befehle();
     UebersichtAktualisieren();
+  });
+  connect(FEditor, &TEditor::Hinweis, this, [this](const QString& t) {
+    if (t.isEmpty())
+      statusBar()->clearMessage();
+    else
+      statusBar()->showMessage(t);
   });
   connect(FAnsicht, &TZeichenAnsicht::AnsichtGeaendert, this, [this] {
     UebersichtAktualisieren();
@@ -392,8 +404,12 @@ void TMainFrm::MenuesAnlegen() {
   }
   QMenu* zoom = ansicht->addMenu(QStringLiteral("&Zoom"));
   zoom->menuAction()->setObjectName(QStringLiteral("Ansicht_Zoom"));
-  connect(Neu(zoom, "Ansicht_Zoom_GesamtClick", "&Gesamtprojekt"), &QAction::triggered, this,
-          [this] {
+  connect(Neu(zoom, "Ansicht_Zoom_VergroessernClick", "Ver&größern", K(Qt::CTRL | Qt::Key_Plus)),
+          &QAction::triggered, this, [this] { FEditor->Zoomen(2); });
+  connect(Neu(zoom, "Ansicht_Zoom_VerkleinernClick", "Ver&kleinern", K(Qt::CTRL | Qt::Key_Minus)),
+          &QAction::triggered, this, [this] { FEditor->Zoomen(0.5); });
+  connect(Neu(zoom, "Ansicht_Zoom_GesamtClick", "&Gesamtprojekt", K(Qt::CTRL | Qt::Key_0)),
+          &QAction::triggered, this, [this] {
             FAnsicht->ZoomAll();
             FEditor->SetzeWerkzeug(QString::fromUtf8(kEinzelauswahl));
           });

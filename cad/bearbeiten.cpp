@@ -6,6 +6,8 @@
 #include <map>
 #include <unordered_set>
 
+#include "cad/ansicht.h"
+
 namespace t21 {
 
 namespace {
@@ -34,12 +36,6 @@ std::string ErsteZeichen(std::string_view s, size_t n) {
     }
   }
   return std::string(s.substr(0, i));
-}
-
-bool HatEinzugsgebiet(const TCadModel& m) {
-  for (const TCadShape* s : m.Selection())
-    if (s->IsEinzugsgebiet()) return true;
-  return false;
 }
 
 }  // namespace
@@ -125,47 +121,96 @@ void AmRaster(TCadShape& s, double gridMinor) {
 
 // ---------------------------------------------------------------- linking
 
-bool SetzeGewaesser(TCadModel& m, TCadShape* p, bool alle) {
-  if (!HatEinzugsgebiet(m)) return false;
-  if (!p || !p->IsEinleitung()) {
-    m.Meldung(kMeldungNurEinleitung);
+bool VerbindeEinzeln(TCadModel& m, TVerbindeModus modus, TCadShape& n, TCadShape& p,
+                     std::string* grund) {
+  const TVerbindungsUrteil u = PruefeVerbindung(m, modus, n, p);
+  if (!u.Erlaubt) {
+    if (grund) *grund = u.Grund;
     return false;
   }
-  m.SelectedSetGEW(p, alle);
+  if (u.Modus == TVerbindeModus::Parent)
+    n.SetParent(&p);
+  else if (u.Modus == TVerbindeModus::KUE || u.Modus == TVerbindeModus::REG)
+    n.SetKUE(&p);
+  else
+    n.SetGEW(&p);
   return true;
 }
 
-bool SetzeRegenschreiber(TCadModel& m, TCadShape* p, bool alle) {
-  if (!HatEinzugsgebiet(m)) return false;
-  if (!p || !p->IsRegenschreiber()) {
-    m.Meldung(kMeldungNurRegenschreiber);
-    return false;
+TVerbindenErgebnis Verbinde(TCadModel& m, TVerbindeModus modus, TCadShape* p) {
+  TVerbindenErgebnis r;
+  if (!p || modus == TVerbindeModus::Keiner) return r;
+  std::string uebergangen;
+  for (TCadShape* n : m.Selection()) {
+    const TVerbindungsUrteil u = PruefeVerbindung(m, modus, *n, *p);
+    if (u.Erlaubt) {
+      VerbindeEinzeln(m, modus, *n, *p);
+      ++r.Verbunden;
+    } else if (u.Uebergangen) {
+      if (uebergangen.empty()) uebergangen = u.Grund;
+    } else if (r.Grund.find(u.Grund) == std::string::npos) {
+      r.Grund += (r.Grund.empty() ? "" : " ") + u.Grund;
+    }
   }
-  m.SelectedSetREG(p, alle);
-  return true;
+  if (r.Grund.empty() && r.Verbunden == 0) r.Grund = uebergangen;
+  return r;
 }
 
-void Verbinde(TCadModel& m, TVerbindeModus modus, TCadShape* p) {
-  if (!p) return;
-  switch (modus) {
-    case TVerbindeModus::Parent:
-      m.SelectedSetParent(p);
-      break;
-    case TVerbindeModus::KUE:
-      m.SelectedSetKUE(p, true);
-      break;
-    case TVerbindeModus::GEW:
-      SetzeGewaesser(m, p);
-      break;
-    case TVerbindeModus::BUE:
-      m.SelectedSetBUE(p, true);
-      break;
-    case TVerbindeModus::REG:
-      SetzeRegenschreiber(m, p);
-      break;
-    case TVerbindeModus::Keiner:
+TAnschlussTreffer AnschlussBei(const TCadModel& m, const TAnsicht& v, TPixel p, int toleranz) {
+  const auto folge = Zeichenfolge(m);
+  for (auto it = folge.rbegin(); it != folge.rend(); ++it) {
+    TCadShape* s = const_cast<TCadShape*>(*it);
+    if (!s->IsM3Shape() || s->IsRoot()) continue;
+    std::vector<std::pair<TPixel, TAnschluss>> punkte;
+    if (s->IsRegenschreiber()) {
+      punkte.push_back({DockAb(*s, v), TAnschluss::Ab});
+    } else if (s->Width() > 13) {
+      punkte.push_back({DockAb(*s, v), TAnschluss::Ab});
+      punkte.push_back({DockZu(*s, v), TAnschluss::Zu});
+    }
+    if (IstKlasse(*s, "EBW") && !IstKlasse(*s, "VERSICKERUNG")) {
+      punkte.push_back({DockKUE(*s, v), TAnschluss::KUE});
+      if (s->Typ() != "RU") punkte.push_back({DockBUE(*s, v), TAnschluss::BUE});
+    } else if (s->IsOMA()) {
+      punkte.push_back({DockKUE(*s, v), TAnschluss::KUE});
+      punkte.push_back({DockBUE(*s, v), TAnschluss::BUE});
+    } else if (s->IsEinleitung()) {
+      punkte.push_back({DockKUE(*s, v), TAnschluss::KUE});
+    }
+    TAnschlussTreffer best;
+    long long naechste = static_cast<long long>(toleranz) * toleranz;
+    for (const auto& [q, art] : punkte) {
+      const long long dx = q.X - p.X, dy = q.Y - p.Y;
+      if (dx * dx + dy * dy <= naechste) {
+        naechste = dx * dx + dy * dy;
+        best = {s, art};
+      }
+    }
+    if (best.Shape) return best;
+  }
+  return {};
+}
+
+TZiehVerbindung ZiehVerbindung(const TCadModel& m, TCadShape& quelle, TAnschluss art,
+                               TCadShape& ziel) {
+  auto urteil = [&m](TVerbindeModus modus, TCadShape& n, TCadShape& p) {
+    return TZiehVerbindung{modus, &n, &p, PruefeVerbindung(m, modus, n, p)};
+  };
+  switch (art) {
+    case TAnschluss::KUE:
+      return urteil(TVerbindeModus::KUE, quelle, ziel);
+    case TAnschluss::BUE:
+      return urteil(TVerbindeModus::BUE, quelle, ziel);
+    case TAnschluss::Zu:
+      return ZiehVerbindung(m, ziel, TAnschluss::Ab, quelle);
+    default:
       break;
   }
+  if (quelle.IsRegenschreiber()) return urteil(TVerbindeModus::REG, ziel, quelle);
+  TZiehVerbindung r = urteil(TVerbindeModus::Parent, quelle, ziel);
+  if (!r.Urteil.Erlaubt && !r.Urteil.MitMeldung && quelle.IsEinzugsgebiet() && ziel.IsEinleitung())
+    return urteil(TVerbindeModus::GEW, quelle, ziel);
+  return r;
 }
 
 TCadShape* TeileLink(TCadShape& s, int sender, const TAnsicht& v, std::string* meldung) {
@@ -447,7 +492,11 @@ int TZwischenablage::Kopieren(const TCadModel& quelle) {
   return static_cast<int>(kopie.size());
 }
 
-std::vector<TCadShape*> TZwischenablage::Einfuegen(TCadModel& ziel) const {
+TAusdehnung TZwischenablage::Ausdehnung() const {
+  return FModell ? GetExt(*FModell, false) : TAusdehnung{};
+}
+
+std::vector<TCadShape*> TZwischenablage::Einfuegen(TCadModel& ziel, double dx, double dy) const {
   std::vector<TCadShape*> neu;
   if (!FModell) return neu;
   ziel.SelectAll(false);
@@ -460,6 +509,7 @@ std::vector<TCadShape*> TZwischenablage::Einfuegen(TCadModel& ziel) const {
     if (!n) continue;
     AssignValues(*n, *q);
     if (FDaten) FDaten(*q, *n);
+    Verschiebe(*n, dx, dy);
     n->SetParent(n->IsM3Shape() ? ziel.Root() : nullptr);
     abbild[q] = n;
     neu.push_back(n);

@@ -15,16 +15,13 @@
 
 #include "cad/geometrie.h"
 #include "cad/shape.h"
+#include "cad/verbindung.h"
 
 namespace t21 {
 
 // The longest name a shape may carry.
 inline constexpr size_t kMaxNamenLaenge = 31;
 
-inline constexpr const char* kMeldungNurRegenschreiber =
-    "Die Regenschreiber-Zuordnung ist nur zu einem Regenschreiber möglich.";
-inline constexpr const char* kMeldungNurEinleitung =
-    "Die Gewässer-Zuordnung ist nur zu einer Einleitungsstelle möglich.";
 inline constexpr const char* kMeldungKeinRegenschreiberTeilen =
     "Eine Regenschreiber-Zuordnung kann nicht geteilt werden.";
 inline constexpr const char* kMeldungKeinGewaesserTeilen =
@@ -65,18 +62,50 @@ void AmRaster(TCadShape& s, double gridMinor);
 
 // ---------------------------------------------------------------- linking
 
-// The link modes of the editor ("Verbinden" and the modifier clicks).
-enum class TVerbindeModus { Keiner = 0, Parent = 1, KUE = 2, GEW = 3, BUE = 4, REG = 5 };
+// Links n to p as PruefeVerbindung allows; true when the link was made,
+// else grund (if given) receives the reason.
+bool VerbindeEinzeln(TCadModel& m, TVerbindeModus modus, TCadShape& n, TCadShape& p,
+                     std::string* grund = nullptr);
 
-// The receiving water of the selected catchments: only a discharge point
-// (EST) is taken; anything else gives kMeldungNurEinleitung through the
-// model's Meldung and links nothing. False when refused.
-bool SetzeGewaesser(TCadModel& m, TCadShape* p, bool alle = true);
-// The rain gauge of the selected catchments: only a rain gauge (REG);
-// anything else gives kMeldungNurRegenschreiber. False when refused.
-bool SetzeRegenschreiber(TCadModel& m, TCadShape* p, bool alle = true);
-// Links the selection to p in the given mode, by the connection rules.
-void Verbinde(TCadModel& m, TVerbindeModus modus, TCadShape* p);
+// Links every selected shape to p in the kind modus as far as the rules
+// allow (cad/verbindung.h), each shape on its own. Grund holds the reasons
+// of the refusals; the reason of a shape passed over (not of a kind the
+// link applies to) only when nothing was linked at all.
+struct TVerbindenErgebnis {
+  int Verbunden = 0;
+  std::string Grund;
+};
+TVerbindenErgebnis Verbinde(TCadModel& m, TVerbindeModus modus, TCadShape* p);
+
+// ------------------------------------------------------- connecting by drag
+
+// The connection dots of a network shape: inlet and outlet (drawn on
+// shapes wider than 13 drawing units; a rain gauge's outlet always), the
+// clarifier overflow (RU, RUB, RKB, OMA, EST) and the tank overflow (RUB,
+// RKB, OMA).
+enum class TAnschluss { Keiner, Zu, Ab, KUE, BUE };
+struct TAnschlussTreffer {
+  TCadShape* Shape = nullptr;
+  TAnschluss Art = TAnschluss::Keiner;
+};
+// The dot of a visible network shape within toleranz pixels of p, the
+// topmost shape first.
+TAnschlussTreffer AnschlussBei(const TCadModel& m, const TAnsicht& v, TPixel p, int toleranz);
+
+// The link a drag from the dot art of quelle onto ziel makes: from the
+// outlet (or from anywhere, art Keiner) the next component — a rain gauge's
+// outlet assigns it to the catchment it is dropped on, and a catchment
+// dropped on a discharge point it may not drain into gets it as its
+// receiving water; from an overflow dot that overflow; from the inlet the
+// same as from ziel's outlet onto quelle.
+struct TZiehVerbindung {
+  TVerbindeModus Modus = TVerbindeModus::Keiner;
+  TCadShape* Von = nullptr;   // the shape that takes the link
+  TCadShape* Nach = nullptr;  // its target
+  TVerbindungsUrteil Urteil;
+};
+TZiehVerbindung ZiehVerbindung(const TCadModel& m, TCadShape& quelle, TAnschluss art,
+                               TCadShape& ziel);
 
 // Splits the link of s chosen by sender (1 Parent, 2 KUE, 3 GEW, 4 BUE, 5
 // REG) by a new connector (a dot for dots) on the middle of its line, named
@@ -167,10 +196,13 @@ class TZwischenablage {
   // Returns the number of shapes copied (none: the clipboard stays as it
   // was).
   int Kopieren(const TCadModel& quelle);
+  // The extent of the copies (as their sources lay).
+  TAusdehnung Ausdehnung() const;
   // Creates copies of the clipboard's shapes in ziel where their sources
-  // lay, under free names (the name, else name.1, name.2, ...), network
-  // shapes below the root, with the links among them, and selects them.
-  std::vector<TCadShape*> Einfuegen(TCadModel& ziel) const;
+  // lay, moved by (dx, dy) drawing units, under free names (the name, else
+  // name.1, name.2, ...), network shapes below the root, with the links
+  // among them, and selects them.
+  std::vector<TCadShape*> Einfuegen(TCadModel& ziel, double dx = 0, double dy = 0) const;
 
  private:
   TModellFabrik FFabrik;

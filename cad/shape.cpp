@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <unordered_set>
 
+#include "cad/verbindung.h"
+
 namespace t21 {
 
 namespace {
@@ -514,58 +516,34 @@ bool TCadModel::IsAbsAllowed(const TCadShape* p, const TCadShape* n) const {
 
 // ------------------------------------------------------- linking the selection
 
-namespace {
-std::string SelbstMeldung(const TCadShape* n) {
-  return "Element " + n->Name + " kann nicht mit sich selbst verbunden werden.";
+// Refused links give a message only for a link to the shape itself or to
+// one of its own predecessors; the rules refuse the rest silently here (the
+// editor asks PruefeVerbindung for the reason).
+void TCadModel::SelectedVerbinden(TVerbindeModus modus, TCadShape* p, bool flag) {
+  if (!p) return;
+  ForSelection(flag, [&](TCadShape* n) {
+    const TVerbindungsUrteil u = PruefeVerbindung(*this, modus, *n, *p);
+    if (u.Erlaubt && u.Modus == TVerbindeModus::Parent)
+      n->SetParent(p);
+    else if (u.Erlaubt && u.Modus == TVerbindeModus::KUE)
+      n->SetKUE(p);
+    else if (u.Erlaubt)
+      n->SetGEW(p);
+    else if (u.MitMeldung)
+      Meldung(u.Grund);
+  });
 }
-std::string VorgaengerMeldung(const TCadShape* n, const TCadShape* p) {
-  return "Element " + n->Name + " kann nicht mit eigenem Vorgänger Element " + p->Name +
-         " verbunden werden.";
-}
-}  // namespace
 
 void TCadModel::SelectedSetParent(TCadShape* p) {
-  ForSelection(true, [&](TCadShape* n) {
-    if (n == p) {
-      Meldung(SelbstMeldung(n));
-    } else if (n->IsParentOf(p)) {
-      if (n->IsM3Shape())
-        Meldung(VorgaengerMeldung(n, p));
-      else if (IsNodeAllowed(p, n))
-        n->SetParent(p);  // flowcharts may loop
-    } else if (IsNodeAllowed(p, n)) {
-      n->SetParent(p);
-    }
-  });
+  SelectedVerbinden(TVerbindeModus::Parent, p, true);
 }
 
 void TCadModel::SelectedSetKUE(TCadShape* p, bool flag) {
-  if (p && p->IsRegenschreiber()) return;
-  ForSelection(flag, [&](TCadShape* n) {
-    if (!In(n->Typ(), {"RUB", "RKB", "RU", "OMA", "EST", "YON"})) return;
-    if (n == p) {
-      Meldung(SelbstMeldung(n));
-    } else if (n->IsParentOf(p)) {
-      if (n->IsM3Shape())
-        Meldung(VorgaengerMeldung(n, p));
-      else if (IsNodeAllowed(p, n))
-        n->SetParent(p);  // the "nein" exit of a decision may loop back
-    } else if (IsAbsAllowed(p, n)) {
-      n->SetKUE(p);
-    }
-  });
+  SelectedVerbinden(TVerbindeModus::KUE, p, flag);
 }
 
 void TCadModel::SelectedSetBUE(TCadShape* p, bool flag) {
-  ForSelection(flag, [&](TCadShape* n) {
-    if (!In(n->Typ(), {"RUB", "RKB", "OMA"})) return;
-    if (n == p)
-      Meldung(SelbstMeldung(n));
-    else if (n->IsParentOf(p))
-      Meldung(VorgaengerMeldung(n, p));
-    else if (IsAbsAllowed(p, n))
-      n->SetGEW(p);
-  });
+  SelectedVerbinden(TVerbindeModus::BUE, p, flag);
 }
 
 void TCadModel::SelectedSetGEW(TCadShape* p, bool flag) {

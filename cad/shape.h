@@ -15,6 +15,7 @@
 namespace t21 {
 
 class TCadModel;
+enum class TVerbindeModus;
 
 // A shape's place in the topology and the order of its model, as ids:
 // its downstream links and its upstream list (0: none).
@@ -294,6 +295,7 @@ class TCadModel {
  private:
   template <class F>
   void ForSelection(bool flag, F&& f);
+  void SelectedVerbinden(TVerbindeModus modus, TCadShape* p, bool flag);
   std::vector<std::unique_ptr<TCadShape>> FShapes;
   std::unordered_map<uint64_t, TCadShape*> FNachId;
   uint64_t FNaechsteId = 1;

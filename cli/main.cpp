@@ -10,6 +10,7 @@
 #include "cli/abgleich.h"
 #include "cli/ausgabe.h"
 #include "cli/beispiel.h"
+#include "cli/deutsch.h"
 #include "cli/element.h"
 #include "cli/ereignis.h"
 #include "cli/exportieren.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     return AnProgrammWeiterreichen("t21-bild", T21_BILD_PROGRAMM, argc, argv, std::cerr);
 
   CLI::App app{"Tamkor21 – Nachweis und Langzeitsimulation für Entwässerungsnetze", "t21"};
+  DeutscheHilfe(app);
   app.require_subcommand(1);
   // Listed for --help only; main hands them on before parsing.
   app.add_subcommand("report",
@@ -248,7 +250,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::cerr << "t21: " << e.what() << "\n";
+    std::cerr << "t21: " << DeutscheFehlermeldung(e) << "\n";
     return 2;
   }
 

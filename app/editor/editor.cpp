@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSvgRenderer>
+#include <QToolTip>
 #include <QWidget>
 #include <cmath>
 
@@ -140,6 +141,7 @@ void TEditor::Bearbeite(const std::string& titel, const std::function<void(TComm
 }
 
 void TEditor::SetzeDokument(TDokument* d) {
+  FZiehen.Beende();
   ZugBeenden();
   PolylinieBeenden();
   FDok = d;
@@ -199,6 +201,7 @@ std::optional<TPixelRect> TEditor::GummibandRect() const {
 }
 
 void TEditor::Overlay(QPainter& p) {
+  if (FZiehen.Aktiv() && FDok) FZiehen.Male(p, *Modell(), Ans());
   const auto r = GummibandRect();
   if (!r) return;
   p.save();
@@ -352,6 +355,17 @@ bool TEditor::eventFilter(QObject* o, QEvent* e) {
     case QEvent::KeyPress: {
       // In the drawing Ctrl+C copies and Ctrl+E edits, as in the menu.
       auto* k = static_cast<QKeyEvent*>(e);
+      if (k->key() == Qt::Key_Escape && FZiehen.Aktiv()) {
+        // Escape ends a drag that connects without linking.
+        e->accept();
+        if (e->type() == QEvent::KeyPress) {
+          FZiehen.Beende();
+          FLBDown = false;
+          Melde({});
+          FAnsicht->update();
+        }
+        return true;
+      }
       const bool strg = (k->modifiers() & Qt::ControlModifier) &&
                         !(k->modifiers() & (Qt::ShiftModifier | Qt::AltModifier));
       if (!strg || (k->key() != Qt::Key_C && k->key() != Qt::Key_E))
@@ -384,6 +398,7 @@ void TEditor::Druecken(QMouseEvent* e) {
   if (FLBDown) return;
   FGriff = -1;
   FAnsicht->setFocus();
+  if (!FHinweis.isEmpty()) Melde({});
   const QPoint p = e->position().toPoint();
   const TPixel px{p.x(), p.y()};
   const bool poly = IstPoly(FWerkzeug);
@@ -400,12 +415,17 @@ void TEditor::Druecken(QMouseEvent* e) {
     if (TCadShape* s = Shape(FAktuell)) {
       if (shift && ctrl) {
         if (s->IsEinleitung())
-          Bearbeite("Gewässer-Zuordnung", [&](TCommit& c) { SetzeGewaesser(c.Model(), s); });
+          VerbindeAuswahl("Gewässer-Zuordnung", TVerbindeModus::GEW, s, p);
         else if (s->IsRegenschreiber())
-          Bearbeite("Regenschreiber-Zuordnung",
-                    [&](TCommit& c) { SetzeRegenschreiber(c.Model(), s); });
+          VerbindeAuswahl("Regenschreiber-Zuordnung", TVerbindeModus::REG, s, p);
+        else
+          Melde(QStringLiteral("Umschalt+Strg mit der rechten Maustaste ordnet den markierten "
+                               "Einzugsgebieten eine Einleitungsstelle als Gewässer oder einen "
+                               "Regenschreiber zu; %1 ist keins von beiden.")
+                    .arg(Q(s->Name)),
+                true, p);
       } else if (ctrl) {
-        Bearbeite("Beckenüberlauf", [&](TCommit& c) { c.Model().SelectedSetBUE(s, true); });
+        VerbindeAuswahl("Beckenüberlauf", TVerbindeModus::BUE, s, p);
       } else {
         if (!Modell()->IsSelected(s)) {
           if (!shift) AllesAbwaehlen();
@@ -420,6 +440,9 @@ void TEditor::Druecken(QMouseEvent* e) {
         }
       }
     } else if (!inArbeit && MenueZeigen) {
+      FMenuePunkt = p;
+      FZeichnung->findChild<QAction*>(QStringLiteral("Zeichnung_Einfuegen"))
+          ->setEnabled(!FAblage.Leer());
       MenueZeigen(*FZeichnung, global);
     }
     SetzeWerkzeug(QString::fromUtf8(kEinzelauswahl));
@@ -430,6 +453,20 @@ void TEditor::Druecken(QMouseEvent* e) {
   FLBDown = true;
   FDruck = FLetzter = p;
   if (IstGummibandWerkzeug()) return;
+
+  // From a connection dot (or with Alt from anywhere on a shape) a drag
+  // connects; the source is selected as a click would select it.
+  if (FWerkzeug == QString::fromUtf8(kEinzelauswahl) && FModus == TVerbindeModus::Keiner &&
+      !shift && !ctrl && FZiehen.Beginne(*Modell(), Ans(), px, mod & Qt::AltModifier)) {
+    FAktuell = FZiehen.Quelle();
+    AllesAbwaehlen();
+    Waehle(FAktuell);
+    Gewaehlt(FAktuell);
+    Melde(FZiehen.Hinweis(*Modell()));
+    Neuzeichnen();
+    emit AuswahlGeaendert();
+    return;
+  }
 
   if (FWerkzeug == QString::fromUtf8(kEinzelauswahl)) {
     TCadShape* s = Shape(FAktuell);
@@ -443,11 +480,11 @@ void TEditor::Druecken(QMouseEvent* e) {
         Bearbeite("Punkt einfügen",
                   [&](TCommit& c) { PunktEinfuegen(*c.Aendern(s->Id), pt, tol); });
       } else {
-        Bearbeite("Verbinden", [&](TCommit& c) { c.Model().SelectedSetParent(s); });
+        VerbindeAuswahl("Verbinden", TVerbindeModus::Parent, s, p);
       }
       FLBDown = false;
     } else if (ctrl) {
-      Bearbeite("Klärüberlauf", [&](TCommit& c) { c.Model().SelectedSetKUE(s, true); });
+      VerbindeAuswahl("Klärüberlauf", TVerbindeModus::KUE, s, p);
       FLBDown = false;
     } else if (shift) {
       Modell()->ChangeSelection(s);
@@ -459,8 +496,7 @@ void TEditor::Druecken(QMouseEvent* e) {
       Gewaehlt(s->Id);
       if (!s->IsM3Shape() && s->Typ() != "DOT") FGriff = PointOnEnd(*s, Ans(), px);
     } else {
-      const TVerbindeModus modus = FModus;
-      Bearbeite("Verbinden", [&](TCommit& c) { Verbinde(c.Model(), modus, s); });
+      VerbindeAuswahl("Verbinden", FModus, s, p);
       FLBDown = false;
     }
   } else if (poly) {
@@ -489,14 +525,24 @@ void TEditor::Druecken(QMouseEvent* e) {
 void TEditor::Bewegen(QMouseEvent* e) {
   if (!FDok) return;
   const QPoint p = e->position().toPoint();
+  if (FZiehen.Aktiv()) {
+    FZiehen.Bewege(*Modell(), Ans(), {p.x(), p.y()});
+    const auto v = FZiehen.Verbindung(*Modell());
+    Melde(FZiehen.Hinweis(*Modell()), v && !v->Urteil.Erlaubt, p);
+    FAnsicht->update();
+    const TCadShape* unter = SelSingle(*Modell(), Ans(), {p.x(), p.y()});
+    emit Maus(Ans().PaperX(p.x()), Ans().PaperY(p.y()), unter ? unter->Id : 0);
+    return;
+  }
   const int dx = p.x() - FLetzter.x(), dy = p.y() - FLetzter.y();
   TCadView& v = FAnsicht->View();
   if (FLBDown && FWerkzeug == QString::fromUtf8(kVerschieben)) {
     v.SetOrg(v.OrgX() - dx * Ans().KehrwertZoom(), v.OrgY() + dy * Ans().KehrwertZoom());
     FLetzter = p;
   } else if (FLBDown && FWerkzeug == QString::fromUtf8(kZoomen)) {
+    // Zooms about the point pressed, as the wheel zooms about the cursor.
     const double f = p.y() <= 0 ? 1.0 : static_cast<double>(FLetzter.y()) / p.y();
-    if (f > 0) v.SetZoom(v.Zoom() * f);
+    if (f > 0) v.ZoomUm(f, {FDruck.x(), FDruck.y()});
     FLetzter = p;
   } else if (FLBDown && IstGummibandWerkzeug()) {
     FLetzter = p;
@@ -564,6 +610,10 @@ void TEditor::Loslassen(QMouseEvent* e) {
   if (!FDok) return;
   FGriff = -1;
   const QPoint p = e->position().toPoint();
+  if (e->button() == Qt::LeftButton && FZiehen.Aktiv()) {
+    ZiehenLoslassen(p);
+    return;
+  }
   if (e->button() == Qt::LeftButton) {
     if (!FLBDown) {
       ZugBeenden();
@@ -583,6 +633,9 @@ void TEditor::Loslassen(QMouseEvent* e) {
       FAktuell = letzte ? letzte->Id : 0;
       Gewaehlt(FAktuell);
       SetzeWerkzeug(QString::fromUtf8(kEinzelauswahl));
+    } else if (FWerkzeug == QString::fromUtf8(kZoomen) && (p - FDruck).manhattanLength() < 3) {
+      // A click zooms in about the point clicked, with Shift out.
+      FAnsicht->View().ZoomUm((e->modifiers() & Qt::ShiftModifier) ? 0.5 : 2.0, {p.x(), p.y()});
     } else if (IstGummibandTyp(FWerkzeug.toStdString())) {
       if (IstLinie(FWerkzeug)) {
         NeuesElement(FDruck.x(), FDruck.y());
@@ -597,6 +650,52 @@ void TEditor::Loslassen(QMouseEvent* e) {
   }
   Neuzeichnen();
   emit AuswahlGeaendert();
+}
+
+void TEditor::ZiehenLoslassen(QPoint p) {
+  FLBDown = false;
+  FZiehen.Bewege(*Modell(), Ans(), {p.x(), p.y()});
+  const auto v = FZiehen.Verbindung(*Modell());
+  FZiehen.Beende();
+  if (!v) {
+    // Released over empty drawing or the source itself: nothing is linked.
+    Melde({});
+  } else if (!v->Urteil.Erlaubt) {
+    Melde(Q(v->Urteil.Grund), true, p);
+  } else {
+    const uint64_t von = v->Von->Id, nach = v->Nach->Id;
+    const TVerbindeModus modus = v->Modus;
+    Bearbeite("Verbinden", [&](TCommit& c) {
+      TM3Model& m = c.Model();
+      VerbindeEinzeln(m, modus, *m.GetNodeById(von), *m.GetNodeById(nach));
+    });
+    Melde(QStringLiteral("Verbunden – ") + VerbindungsText(*v));
+  }
+  Neuzeichnen();
+  emit AuswahlGeaendert();
+}
+
+void TEditor::Melde(const QString& text, bool tooltip, QPoint bei) {
+  if (tooltip && !text.isEmpty())
+    QToolTip::showText(FAnsicht->mapToGlobal(bei), text, FAnsicht);
+  else
+    QToolTip::hideText();
+  if (text == FHinweis) return;
+  FHinweis = text;
+  emit Hinweis(text);
+}
+
+void TEditor::VerbindeAuswahl(const std::string& titel, TVerbindeModus modus, TCadShape* p,
+                              QPoint bei) {
+  TVerbindenErgebnis r;
+  Bearbeite(titel, [&](TCommit& c) { r = Verbinde(c.Model(), modus, p); });
+  Melde(Q(r.Grund), !r.Grund.empty(), bei);
+}
+
+void TEditor::Zoomen(double faktor) {
+  const QPoint maus = FAnsicht->mapFromGlobal(QCursor::pos());
+  const QPoint p = FAnsicht->rect().contains(maus) ? maus : FAnsicht->rect().center();
+  FAnsicht->View().ZoomUm(faktor, {p.x(), p.y()});
 }
 
 void TEditor::Doppelklick() {
@@ -686,7 +785,7 @@ bool TEditor::Taste(QKeyEvent* e) {
 
 void TEditor::Kopieren() {
   if (!FDok) return;
-  FAblage.Kopieren(*Modell());
+  if (FAblage.Kopieren(*Modell()) > 0) FEinfuegungen = 0;
   emit AuswahlGeaendert();
 }
 
@@ -698,7 +797,26 @@ void TEditor::Ausschneiden() {
 
 void TEditor::Einfuegen() {
   if (!FDok || FAblage.Leer()) return;
-  Bearbeite("Einfügen", [&](TCommit& c) { FAblage.Einfuegen(c.Model()); });
+  ++FEinfuegungen;
+  const double g = FAnsicht->View().GridMinor();
+  EinfuegenUm(FEinfuegungen * g, -FEinfuegungen * g);
+}
+
+void TEditor::EinfuegenBei(QPoint bei) {
+  if (!FDok || FAblage.Leer()) return;
+  const TAusdehnung e = FAblage.Ausdehnung();
+  double dx = Ans().PaperX(bei.x()) - (e.MinX + e.MaxX) / 2;
+  double dy = Ans().PaperY(bei.y()) - (e.MinY + e.MaxY) / 2;
+  const double g = FAnsicht->View().GridMinor();
+  if (Modell()->AmRasterAusrichten && g > 0) {
+    dx = g * std::round(dx / g);
+    dy = g * std::round(dy / g);
+  }
+  EinfuegenUm(dx, dy);
+}
+
+void TEditor::EinfuegenUm(double dx, double dy) {
+  Bearbeite("Einfügen", [&](TCommit& c) { FAblage.Einfuegen(c.Model(), dx, dy); });
   FAktuell = 0;
   Neuzeichnen();
   emit AuswahlGeaendert();
@@ -1056,6 +1174,7 @@ void TEditor::MenuesAnlegen() {
   FZeichnung->setObjectName(QStringLiteral("Zeichnungsmenue"));
   neu(FZeichnung, "Zeichnung_AlleLoeschen", "alle löschen", [this] { AlleLoeschen(); });
   neu(FZeichnung, "Zeichnung_AlleMarkieren", "alle markieren", [this] { AlleMarkieren(); });
+  neu(FZeichnung, "Zeichnung_Einfuegen", "Einfügen", [this] { EinfuegenBei(FMenuePunkt); });
   neu(FZeichnung, "Zeichnung_Wurzel", "geschlossenes Siedlungsgebiet", [this] {
     uint64_t id = AktuellerShape();
     if (!id && Modell() && Modell()->Root()) id = Modell()->Root()->Id;

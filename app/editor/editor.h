@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/editor/ziehverbinden.h"
 #include "cad/bearbeiten.h"
 #include "document/dokument.h"
 
@@ -76,6 +77,17 @@ class TEditor : public QObject {
   // The rubber band while a button is held (pixels, normalised).
   std::optional<TPixelRect> GummibandRect() const;
 
+  // A drag that connects (from a connection dot, or with Alt from anywhere
+  // on a shape) is in progress.
+  bool ZiehtVerbindung() const { return FZiehen.Aktiv(); }
+  // The hint last given (a refused link and why, the link a drag would
+  // make); empty when there is none.
+  const QString& LetzterHinweis() const { return FHinweis; }
+
+  // Zooms by faktor about the mouse when it is over the drawing, else
+  // about the middle of the view.
+  void Zoomen(double faktor);
+
   // Creates a shape of the current creation tool at the pixel (x, y) after
   // asking for its name; its id, or 0 when nothing was created.
   uint64_t NeuesElement(int x, int y);
@@ -83,7 +95,13 @@ class TEditor : public QObject {
   // Commands of the menus.
   void Kopieren();
   void Ausschneiden();
+  // Pastes the clipboard a grid step further right and down than the last
+  // paste of the same copy (the first one step from its source), so that a
+  // copy never hides its source.
   void Einfuegen();
+  // Pastes the clipboard centred on the pixel bei of the drawing (on the
+  // grid when new shapes snap to it).
+  void EinfuegenBei(QPoint bei);
   void Loeschen();
   void AlleLoeschen();
   void AlleMarkieren();
@@ -139,6 +157,9 @@ class TEditor : public QObject {
   void Editieren();
   // "Ereignis-Grafik" (grafik) or "Ereignis-Tabelle" for this shape.
   void EreignisOeffnen(uint64_t id, bool grafik);
+  // A hint for the status bar: why a link was refused, what a drag would
+  // link; empty: the hint is over.
+  void Hinweis(const QString& text);
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -149,6 +170,13 @@ class TEditor : public QObject {
   void Loslassen(QMouseEvent* e);
   void Doppelklick();
   void Overlay(QPainter& p);
+  // Shows a hint in the status bar and, with tooltip, at the mouse.
+  void Melde(const QString& text, bool tooltip = false, QPoint bei = {});
+  // Links the selection to p in the kind modus as one commit; a refusal
+  // gives its reason as the hint at bei.
+  void VerbindeAuswahl(const std::string& titel, TVerbindeModus modus, TCadShape* p, QPoint bei);
+  void ZiehenLoslassen(QPoint p);
+  void EinfuegenUm(double dx, double dy);
 
   TM3Model* Modell() const;
   const TAnsicht& Ans() const;
@@ -184,6 +212,10 @@ class TEditor : public QObject {
   uint64_t FPolyId = 0;
   std::optional<TCommit> FPolyZug;
   TZwischenablage FAblage;
+  int FEinfuegungen = 0;  // pastes of the clipboard's copy by keyboard
+  QPoint FMenuePunkt;     // where the drawing's context menu was opened
+  TZiehVerbinden FZiehen;
+  QString FHinweis;
   QMenu* FObjekt = nullptr;
   QMenu* FZeichnung = nullptr;
   QMenu* FVerbinden = nullptr;

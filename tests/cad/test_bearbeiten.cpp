@@ -101,38 +101,57 @@ TEST_F(Bearbeiten, VerbindungsregelnDerModi) {
     const char* ziel;
     TVerbindeModus modus;
     bool verbunden;
-    const char* meldung;
   } faelle[] = {
-      {"KEM", "RUB", TVerbindeModus::Parent, true, ""},
-      {"KEM", "EST", TVerbindeModus::Parent, false, ""},  // refused silently
-      {"KER", "EST", TVerbindeModus::Parent, true, ""},
-      {"AEK", "VFL", TVerbindeModus::Parent, true, ""},
-      {"KEM", "VFL", TVerbindeModus::Parent, false, ""},
-      {"RUB", "EST", TVerbindeModus::KUE, true, ""},
-      {"KEM", "EST", TVerbindeModus::KUE, false, ""},  // catchments have no overflow
-      {"RUB", "REG", TVerbindeModus::KUE, false, ""},
-      {"RUB", "EST", TVerbindeModus::BUE, true, ""},
-      {"RU", "EST", TVerbindeModus::BUE, false, ""},
-      {"KEM", "EST", TVerbindeModus::GEW, true, ""},
-      {"KEM", "RUB", TVerbindeModus::GEW, false, kMeldungNurEinleitung},
-      {"KEM", "CON", TVerbindeModus::GEW, false, kMeldungNurEinleitung},
-      {"KEM", "REG", TVerbindeModus::REG, true, ""},
-      {"KEM", "EST", TVerbindeModus::REG, false, kMeldungNurRegenschreiber},
-      {"KES", "KEM", TVerbindeModus::REG, false, kMeldungNurRegenschreiber},
-      {"RUB", "EST", TVerbindeModus::GEW, false, ""},  // no catchment selected
-      {"REC", "RAU", TVerbindeModus::Parent, true, ""},
+      {"KEM", "RUB", TVerbindeModus::Parent, true},  {"KEM", "EST", TVerbindeModus::Parent, false},
+      {"KER", "EST", TVerbindeModus::Parent, true},  {"AEK", "VFL", TVerbindeModus::Parent, true},
+      {"KEM", "VFL", TVerbindeModus::Parent, false}, {"RUB", "EST", TVerbindeModus::KUE, true},
+      {"KEM", "EST", TVerbindeModus::KUE, false},    {"RUB", "REG", TVerbindeModus::KUE, false},
+      {"RUB", "EST", TVerbindeModus::BUE, true},     {"RU", "EST", TVerbindeModus::BUE, false},
+      {"KEM", "EST", TVerbindeModus::GEW, true},     {"KEM", "RUB", TVerbindeModus::GEW, false},
+      {"KEM", "CON", TVerbindeModus::GEW, false},    {"KEM", "REG", TVerbindeModus::REG, true},
+      {"KEM", "EST", TVerbindeModus::REG, false},    {"KES", "KEM", TVerbindeModus::REG, false},
+      {"RUB", "EST", TVerbindeModus::GEW, false},    {"REC", "RAU", TVerbindeModus::Parent, true},
   };
   for (const Fall& f : faelle) {
     Modell mm;
     TCadShape* q = mm.CreateShape(f.quelle, "Q", 0, 0);
     TCadShape* z = mm.CreateShape(f.ziel, "Z", 100, 0);
     mm.SetSelected(q);
-    Verbinde(mm, f.modus, z);
+    const TVerbindenErgebnis r = Verbinde(mm, f.modus, z);
     const bool drin = q->Parent() == z || q->KUE() == z || q->GEW() == z;
     EXPECT_EQ(drin, f.verbunden) << f.quelle << " -> " << f.ziel << " " << int(f.modus);
-    EXPECT_EQ(mm.Meldungen.empty() ? "" : mm.Meldungen.back(), f.meldung)
-        << f.quelle << " -> " << f.ziel;
+    EXPECT_EQ(r.Verbunden, f.verbunden ? 1 : 0);
+    // Every refusal has its reason, and none goes to a message box.
+    EXPECT_EQ(r.Grund.empty(), f.verbunden) << f.quelle << " -> " << f.ziel << ": " << r.Grund;
+    EXPECT_TRUE(mm.Meldungen.empty());
   }
+}
+
+TEST_F(Bearbeiten, EineAuswahlNenntIhreAblehnungenUndUebergehtWasNichtPasst) {
+  TCadShape* a = Neu("KEM", "A");
+  TCadShape* b = Neu("RUB", "B");
+  TCadShape* e = Neu("EST", "E");
+  // The tank's overflow is linked; the catchment has none and is passed
+  // over without a word.
+  Waehle({a, b});
+  TVerbindenErgebnis r = Verbinde(m, TVerbindeModus::KUE, e);
+  EXPECT_EQ(r.Verbunden, 1);
+  EXPECT_EQ(r.Grund, "");
+  EXPECT_EQ(b->KUE(), e);
+  // Nothing linked: the shape passed over says why.
+  Waehle({a});
+  r = Verbinde(m, TVerbindeModus::KUE, e);
+  EXPECT_EQ(r.Verbunden, 0);
+  EXPECT_NE(r.Grund.find("hat keinen Klärüberlauf"), std::string::npos) << r.Grund;
+  // A refusal is named although another shape was linked.
+  TCadShape* k = Neu("KLG", "K");
+  Waehle({a, b});
+  r = Verbinde(m, TVerbindeModus::Parent, k);
+  EXPECT_EQ(r.Verbunden, 2);
+  Waehle({a, k});
+  r = Verbinde(m, TVerbindeModus::Parent, e);
+  EXPECT_EQ(r.Verbunden, 1);  // the plant
+  EXPECT_EQ(r.Grund.rfind("Der Abfluss eines Mischwassernetzes", 0), 0u) << r.Grund;
 }
 
 TEST_F(Bearbeiten, SelbstUndVorgaengerGebenIhreMeldung) {
@@ -142,9 +161,12 @@ TEST_F(Bearbeiten, SelbstUndVorgaengerGebenIhreMeldung) {
   Verbinde(m, TVerbindeModus::Parent, b);
   ASSERT_EQ(a->Parent(), b);
   Waehle({b});
-  Verbinde(m, TVerbindeModus::Parent, b);
-  EXPECT_EQ(m.Meldungen.back(), "Element B kann nicht mit sich selbst verbunden werden.");
-  Verbinde(m, TVerbindeModus::Parent, a);
+  EXPECT_EQ(Verbinde(m, TVerbindeModus::Parent, b).Grund,
+            "Element B kann nicht mit sich selbst verbunden werden.");
+  EXPECT_EQ(Verbinde(m, TVerbindeModus::Parent, a).Grund,
+            "Element B kann nicht mit eigenem Vorgänger Element A verbunden werden.");
+  // The selection's own link operation shows these two in a message.
+  m.SelectedSetParent(a);
   EXPECT_EQ(m.Meldungen.back(),
             "Element B kann nicht mit eigenem Vorgänger Element A verbunden werden.");
   EXPECT_EQ(b->Parent(), m.Root());
@@ -179,8 +201,8 @@ TEST_F(Bearbeiten, RegenschreiberUndGewaesserWerdenNieGeteilt) {
   TCadShape* r = Neu("REG", "R", 0, 200);
   TCadShape* e = Neu("EST", "E", 300, 0);
   Waehle({a});
-  ASSERT_TRUE(SetzeRegenschreiber(m, r));
-  ASSERT_TRUE(SetzeGewaesser(m, e));
+  ASSERT_EQ(Verbinde(m, TVerbindeModus::REG, r).Verbunden, 1);
+  ASSERT_EQ(Verbinde(m, TVerbindeModus::GEW, e).Verbunden, 1);
   const int vorher = m.Count();
   for (int sender : {5, 2}) {
     std::string meldung;

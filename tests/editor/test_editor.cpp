@@ -193,13 +193,17 @@ class TestEditor : public QObject {
     QCOMPARE(a.S("A")->Parent(), a.S("B"));
     QCOMPARE(a.dok.RueckgaengigTitel(), std::string("Verbinden"));
     // Select B, Shift+Ctrl on E: a discharge point takes no tank's
-    // throttle outflow; the rules refuse it silently, without an undo step.
+    // throttle outflow; the hint says why, without an undo step and
+    // without a message box.
     a.Klick(a.Mitte("B"));
     const uint64_t rev = a.dok.Revision();
     a.Klick(a.Mitte("E"), Qt::ShiftModifier | Qt::ControlModifier);
     QCOMPARE(a.S("B")->Parent(), a.M().Root());
     QCOMPARE(a.dok.Revision(), rev);
     QVERIFY(a.dlg.Meldungen.isEmpty());
+    QVERIFY(a.editor.LetzterHinweis().startsWith(
+        "Ein Drosselabfluss kann nicht direkt in eine Einleitungsstelle geführt werden; "
+        "zulässig: Kläranlage,"));
     // Ctrl on E: the clarifier overflow.
     a.Klick(a.Mitte("E"), Qt::ControlModifier);
     QCOMPARE(a.S("B")->KUE(), a.S("E"));
@@ -219,19 +223,148 @@ class TestEditor : public QObject {
     a.Objekt("Verbinden_Gewässer")->trigger();
     QCOMPARE(a.editor.VerbindeModus(), TVerbindeModus::GEW);
     a.Klick(a.Mitte("B"));
-    QCOMPARE(a.dlg.Meldungen.back(), QString::fromUtf8(kMeldungNurEinleitung));
+    QCOMPARE(a.editor.LetzterHinweis(), QString::fromUtf8(kMeldungNurEinleitung));
     QCOMPARE(a.editor.VerbindeModus(), TVerbindeModus::Keiner);
     QCOMPARE(a.S("A")->GEW(), a.S("E"));
     a.Klick(a.Mitte("A"));
     a.Objekt("Verbinden_Regenschreiber")->trigger();
     a.Klick(a.Mitte("E"));
-    QCOMPARE(a.dlg.Meldungen.back(), QString::fromUtf8(kMeldungNurRegenschreiber));
+    QCOMPARE(a.editor.LetzterHinweis(), QString::fromUtf8(kMeldungNurRegenschreiber));
     QCOMPARE(a.S("A")->REG(), a.S("R"));
     // A link to itself.
     a.Klick(a.Mitte("B"));
     a.Klick(a.Mitte("B"), Qt::ShiftModifier | Qt::ControlModifier);
-    QCOMPARE(a.dlg.Meldungen.back(),
+    QCOMPARE(a.editor.LetzterHinweis(),
              QStringLiteral("Element B kann nicht mit sich selbst verbunden werden."));
+    QVERIFY(a.dlg.Meldungen.isEmpty());
+    // The next press clears the hint.
+    a.Klick(a.P(700, 50));
+    QCOMPARE(a.editor.LetzterHinweis(), QString());
+  }
+
+  void ZiehenVomAnschlussVerbindet() {
+    Aufbau a;
+    a.Neu("KEM", "A", a.P(100, 300));
+    a.Neu("RUB", "B", a.P(300, 300));
+    a.Neu("EST", "E", a.P(500, 300));
+    a.Neu("REG", "R", a.P(100, 500));
+    a.Klick(a.P(700, 50));
+    QStringList hinweise;
+    QObject::connect(&a.editor, &TEditor::Hinweis, [&](const QString& t) { hinweise << t; });
+    const TAnsicht& v = a.ansicht.View().Ansicht();
+    auto punkt = [](TPixel q) { return QPoint(q.X, q.Y); };
+    const QString titel = QString::fromStdString(a.dok.RueckgaengigTitel());
+    const TCadShape* A = a.S("A");
+    const QPoint aus = punkt(DockAb(*A, v));
+    // While dragging the rubber band follows and the link is announced.
+    QTest::mousePress(&a.ansicht, Qt::LeftButton, {}, aus);
+    QVERIFY(a.editor.ZiehtVerbindung());
+    a.Bewege(a.Mitte("B"));
+    QCOMPARE(a.editor.LetzterHinweis(), QStringLiteral("Folgekomponente: A → B"));
+    (void)a.ansicht.grab();  // the overlay paints
+    QTest::mouseRelease(&a.ansicht, Qt::LeftButton, {}, a.Mitte("B"));
+    QVERIFY(!a.editor.ZiehtVerbindung());
+    QCOMPARE(A->Parent(), a.S("B"));
+    QCOMPARE(A->X1, 100.0);  // the catchment did not move
+    // One commit: one undo step takes it back.
+    QCOMPARE(a.dok.RueckgaengigTitel(), std::string("Verbinden"));
+    a.dok.Rueckgaengig();
+    QCOMPARE(A->Parent(), a.M().Root());
+    QCOMPARE(QString::fromStdString(a.dok.RueckgaengigTitel()), titel);
+    a.dok.Wiederholen();
+    // From the tank's outlet onto the discharge point: refused, the reason
+    // in the hint, nothing linked, no undo step, no message box.
+    const TCadShape* B = a.S("B");
+    const uint64_t rev = a.dok.Revision();
+    QTest::mousePress(&a.ansicht, Qt::LeftButton, {}, punkt(DockAb(*B, v)));
+    a.Bewege(a.Mitte("E"));
+    const QString grund = a.editor.LetzterHinweis();
+    QVERIFY2(grund.startsWith("Ein Drosselabfluss kann nicht direkt in eine Einleitungsstelle"),
+             qPrintable(grund));
+    QTest::mouseRelease(&a.ansicht, Qt::LeftButton, {}, a.Mitte("E"));
+    QCOMPARE(B->Parent(), a.M().Root());
+    QCOMPARE(a.dok.Revision(), rev);
+    QCOMPARE(a.editor.LetzterHinweis(), grund);
+    QVERIFY(a.dlg.Meldungen.isEmpty());
+    // Released on empty drawing: nothing.
+    QTest::mousePress(&a.ansicht, Qt::LeftButton, {}, punkt(DockAb(*B, v)));
+    a.Bewege(a.P(650, 100));
+    QTest::mouseRelease(&a.ansicht, Qt::LeftButton, {}, a.P(650, 100));
+    QCOMPARE(a.dok.Revision(), rev);
+    QCOMPARE(a.editor.LetzterHinweis(), QString());
+    // The tank's clarifier overflow dot onto the discharge point.
+    a.Ziehen(punkt(DockKUE(*B, v)), a.Mitte("E"));
+    QCOMPARE(B->KUE(), a.S("E"));
+    // The rain gauge's dot onto the catchment: its rain gauge.
+    a.Ziehen(punkt(DockAb(*a.S("R"), v)), a.Mitte("A"));
+    QCOMPARE(A->REG(), a.S("R"));
+    // A combined net dropped on a discharge point gets it as its receiving
+    // water (it may not drain into it).
+    a.Ziehen(aus, a.Mitte("E"));
+    QCOMPARE(A->GEW(), a.S("E"));
+    QCOMPARE(A->Parent(), a.S("B"));
+    // With Alt from anywhere on the shape; a plain drag there still moves.
+    a.Ziehen(a.Mitte("B"), a.Mitte("A"), Qt::AltModifier);
+    QCOMPARE(a.editor.LetzterHinweis(),
+             QStringLiteral("Element B kann nicht mit eigenem Vorgänger Element A verbunden "
+                            "werden."));
+    const double x = B->X1;
+    a.Ziehen(a.Mitte("B"), a.Mitte("B") + QPoint(0, 40));
+    QCOMPARE(B->X1, x);
+    QVERIFY(B->Y1 < 300);
+    QVERIFY(!hinweise.isEmpty());
+    QVERIFY(a.dlg.Meldungen.isEmpty());
+  }
+
+  void EinfuegenVersetztOderAnDerMaus() {
+    Aufbau a;
+    a.Neu("KEM", "A", a.P(100, 300));
+    a.editor.Kopieren();
+    // By keyboard: a grid step right and down of the source, then one more.
+    a.editor.Einfuegen();
+    const double g = a.ansicht.View().GridMinor();
+    QCOMPARE(a.S("A.1")->X1, 100 + g);
+    QCOMPARE(a.S("A.1")->Y1, 300 - g);
+    a.editor.Einfuegen();
+    QCOMPARE(a.S("A.2")->X1, 100 + 2 * g);
+    QCOMPARE(a.S("A.2")->Y1, 300 - 2 * g);
+    // At the mouse: centred on the point (from the drawing's context menu).
+    a.editor.EinfuegenBei(a.P(500, 200));
+    const TCadShape* c = a.S("A.3");
+    QVERIFY(c);
+    QCOMPARE(c->HMiddle(), 500.0);
+    QCOMPARE(c->VMiddle(), 200.0);
+    a.Klick(a.P(600, 400), {}, Qt::RightButton);
+    QAction* einf =
+        a.editor.ZeichnungsMenue()->findChild<QAction*>(QStringLiteral("Zeichnung_Einfuegen"));
+    QVERIFY(einf->isEnabled());
+    einf->trigger();
+    QCOMPARE(a.S("A.4")->HMiddle(), 600.0);
+    QCOMPARE(a.S("A.4")->VMiddle(), 400.0);
+  }
+
+  void ZoomwerkzeugZoomtUmDenPunkt() {
+    Aufbau a;
+    a.editor.SetzeWerkzeug(QString::fromUtf8(kZoomen));
+    const QPoint p(300, 400);
+    const TAnsicht& v = a.ansicht.View().Ansicht();
+    const double x = v.PaperX(p.x()), y = v.PaperY(p.y());
+    // Dragging upwards zooms in about the point pressed.
+    QTest::mousePress(&a.ansicht, Qt::LeftButton, {}, p);
+    a.Bewege({300, 200});
+    QTest::mouseRelease(&a.ansicht, Qt::LeftButton, {}, {300, 200});
+    QCOMPARE(a.ansicht.View().Zoom(), 2.0);
+    QVERIFY(std::abs(v.PaperX(p.x()) - x) < 1);
+    QVERIFY(std::abs(v.PaperY(p.y()) - y) < 1);
+    // A click zooms in twice about itself, with Shift out.
+    const QPoint q(600, 100);
+    const double qx = v.PaperX(q.x()), qy = v.PaperY(q.y());
+    a.Klick(q);
+    QCOMPARE(a.ansicht.View().Zoom(), 4.0);
+    QVERIFY(std::abs(v.PaperX(q.x()) - qx) < 0.5);
+    QVERIFY(std::abs(v.PaperY(q.y()) - qy) < 0.5);
+    a.Klick(q, Qt::ShiftModifier);
+    QCOMPARE(a.ansicht.View().Zoom(), 2.0);
   }
 
   void ZiehenVerschiebtInEinemSchritt() {
@@ -325,7 +458,8 @@ class TestEditor : public QObject {
     a.editor.Einfuegen();
     QVERIFY(a.S("A.1"));
     QVERIFY(a.S("A.2"));
-    QCOMPARE(a.S("A.2")->X1, a.S("A")->X1);
+    // Each paste a grid step further right and down, never on its source.
+    QCOMPARE(a.S("A.2")->X1, a.S("A")->X1 + 2 * a.ansicht.View().GridMinor());
     QCOMPARE(a.S("A.2")->Parent(), a.M().Root());
     QVERIFY(a.M().Rechenlaeufe > laeufe);  // pasting recomputes
     QCOMPARE(a.dok.RueckgaengigTitel(), std::string("Einfügen"));
