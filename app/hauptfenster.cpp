@@ -215,11 +215,14 @@ TMainFrm::TMainFrm(TDialoge& dialoge, QString programmordner, QWidget* parent)
     Befehle();
     UebersichtAktualisieren();
   });
+  // The editor's hints (why a link is refused, what a drag links); whole as
+  // the status bar's tooltip where the window is too narrow for them.
   connect(FEditor, &TEditor::Hinweis, this, [this](const QString& t) {
     if (t.isEmpty())
       statusBar()->clearMessage();
     else
       statusBar()->showMessage(t);
+    statusBar()->setToolTip(t);
   });
   connect(FAnsicht, &TZeichenAnsicht::AnsichtGeaendert, this, [this] {
     UebersichtAktualisieren();

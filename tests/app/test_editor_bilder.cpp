@@ -3,9 +3,11 @@
 // and the drawing context menu, "Grafik-Einstellungen" and the overview
 // with its frame. Without the variable everything is still built and the
 // captions are checked.
+#include <QApplication>
 #include <QDir>
 #include <QLocale>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -129,6 +131,51 @@ class TestEditorBilder : public QObject {
     QCOMPARE(frame->X2, 100.0 + z->width() / 2.0);
     Ablegen(*f.Uebersicht(), "editor_uebersicht");
     Ablegen(f, "editor_hauptfenster");
+  }
+
+  // Connecting by drag: the rubber band on its way with the targets that
+  // take the link, a refusal with its reason in the status bar and at the
+  // mouse, and the overview with the whole drawing.
+  void ZiehenUndAblehnung() {
+    TFalscheDialoge d;
+    TMainFrm f(d, FProgramm.path());
+    f.Starte(false);
+    QVERIFY(f.Oeffne(QStringLiteral(T21_QUELLE "/beispiel/Beispiel.T21")));
+    f.resize(1280, 900);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    TZeichenAnsicht* z = f.Zeichnung();
+    z->ZoomAll();
+    const TAnsicht& a = z->View().Ansicht();
+    const TM3Model& m = f.Aktuell()->Model();
+    auto mitte = [&](const char* n) {
+      const TCadShape* s = m.GetNode(std::string_view(n));
+      return QPoint(a.ViewX(s->HMiddle()), a.ViewY(s->VMiddle()));
+    };
+    auto dock = [&](const char* n) {
+      const TPixel p = DockAb(*m.GetNode(std::string_view(n)), a);
+      return QPoint(p.X, p.Y);
+    };
+    QTest::mousePress(z, Qt::LeftButton, {}, dock("Gewerbe"));
+    QTest::mouseMove(z, (dock("Gewerbe") + mitte("RÜB Mitte")) / 2);
+    QTest::mouseMove(z, mitte("RÜB Mitte") + QPoint(0, 4));
+    QVERIFY(f.Editor()->ZiehtVerbindung());
+    QVERIFY2(f.statusBar()->currentMessage().contains(QStringLiteral("→")),
+             qPrintable(f.statusBar()->currentMessage()));
+    Ablegen(f, "editor_ziehen");
+    QTest::keyClick(z, Qt::Key_Escape);
+    QVERIFY(!f.Editor()->ZiehtVerbindung());
+
+    QTest::mousePress(z, Qt::LeftButton, {}, dock("RÜB Mitte"));
+    QTest::mouseMove(z, mitte("Einleitung Mühlbach"));
+    QTest::mouseRelease(z, Qt::LeftButton, {}, mitte("Einleitung Mühlbach"));
+    QVERIFY2(f.statusBar()->currentMessage().startsWith(QStringLiteral("Ein Drosselabfluss")),
+             qPrintable(f.statusBar()->currentMessage()));
+    QVERIFY(d.Meldungen.isEmpty());
+    Ablegen(f, "editor_ablehnung");
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->inherits("QTipLabel") && w->isVisible()) Ablegen(*w, "editor_ablehnung_hinweis");
+    Ablegen(*f.Uebersicht(), "editor_uebersicht_zeichnung");
   }
 };
 
