@@ -35,6 +35,7 @@
 #include "app/basis/zahlenformat.h"
 #include "app/editor/editor.h"
 #include "app/editor/editordialoge.h"
+#include "app/editor/symbole.h"
 #include "app/editor/uebersicht.h"
 #include "app/ereignis/ereignisfenster.h"
 #include "app/ereignis/kalibrierung.h"
@@ -535,10 +536,11 @@ void TMainFrm::MenuesAnlegen() {
       continue;
     }
     const QString typ = QString::fromUtf8(p[0]);
-    connect(Neu(einf, QStringLiteral("Einfuegen_%1Click").arg(typ), QString::fromUtf8(p[1])),
-            &QAction::triggered, this, [this, typ] {
-              if (QAction* k = Aktion(QStringLiteral("Knopf_") + typ)) k->trigger();
-            });
+    QAction* e = Neu(einf, QStringLiteral("Einfuegen_%1Click").arg(typ), QString::fromUtf8(p[1]));
+    e->setIcon(SymbolIcon(typ));
+    connect(e, &QAction::triggered, this, [this, typ] {
+      if (QAction* k = Aktion(QStringLiteral("Knopf_") + typ)) k->trigger();
+    });
   }
 
   QMenu* zus = mb->addMenu(QStringLiteral("&Zusätzlich"));
@@ -597,6 +599,11 @@ void TMainFrm::WerkzeugleisteAnlegen() {
     gruppe->addAction(a);
     const QString w = QString::fromUtf8(name);
     connect(a, &QAction::triggered, this, [this, w] { FEditor->SetzeWerkzeug(w); });
+    // A palette button shows its kind's symbol; the code stays in its tooltip.
+    if (const QIcon i = SymbolIcon(w); !i.isNull()) {
+      a->setIcon(i);
+      a->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(hinweis), w));
+    }
     return a;
   };
   werkzeug("Einzelauswahl", "Auswahl", "Einzelauswahl", true)->setChecked(true);

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include "app/editor/editor.h"
 #include "app/editor/editordialoge.h"
@@ -176,6 +177,10 @@ class TestEditorBilder : public QObject {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->inherits("QTipLabel") && w->isVisible()) Ablegen(*w, "editor_ablehnung_hinweis");
     Ablegen(*f.Uebersicht(), "editor_uebersicht_zeichnung");
+    // The palette with the symbols of its kinds.
+    Ablegen(*f.Werkzeugleiste(), "editor_palette");
+    if (auto* zweite = f.findChild<QToolBar*>(QStringLiteral("Werkzeugleiste2")))
+      Ablegen(*zweite, "editor_palette2");
   }
 };
 

@@ -261,7 +261,7 @@ class TestHauptfenster : public QObject {
     QStringList hinweise;
     for (QToolBar* b : f->findChildren<QToolBar*>())
       for (QAction* a : b->actions())
-        if (!a->isSeparator()) hinweise << a->toolTip();
+        if (!a->isSeparator()) hinweise << a->statusTip();
     const QStringList soll = {"Neu",
                               "Öffnen",
                               "Speichern",
@@ -312,6 +312,17 @@ class TestHauptfenster : public QObject {
                               "Rechner",
                               "Hilfe"};
     QCOMPARE(hinweise, soll);
+    // The palette shows each kind's symbol, the code in the tooltip; the
+    // other buttons keep their text.
+    for (const char* code : {"KEM", "RUB", "EST", "REG", "VFL", "LIN", "DIM", "POL", "YON"}) {
+      const QAction* a = f->Aktion(QStringLiteral("Knopf_") + code);
+      QVERIFY2(!a->icon().isNull(), code);
+      QVERIFY2(a->toolTip().endsWith(QStringLiteral(" (%1)").arg(code)), code);
+    }
+    QCOMPARE(f->Aktion("Knopf_KEM")->toolTip(), QStringLiteral("MW-Netz (KEM)"));
+    QVERIFY(f->Aktion("Knopf_NET")->icon().isNull());
+    QVERIFY(f->Aktion("Knopf_Einzelauswahl")->icon().isNull());
+    QVERIFY(!f->Aktion("Einfuegen_KESClick")->icon().isNull());
     QVERIFY(f->Aktion("Knopf_Einzelauswahl")->isChecked());
     // "&Grafik-Komponenten" hides the graphic palette, the hydrological one
     // the network buttons except AEO, AEK and the infiltration buttons.
