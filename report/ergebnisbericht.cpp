@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "report/ergebnisdiagramme.h"
+#include "report/textlauf.h"
 
 namespace t21 {
 
@@ -55,21 +56,14 @@ const std::vector<TErgebnisAbschnitt> kAbschnitte{
 // Landscape A4 less the margins (20 mm left, 10 mm right) in screen pixels.
 constexpr int kBreite = static_cast<int>((297 - 30) / 25.4 * kBildschirmPpi);
 constexpr double kPunkte = 7;
+// Room kept between the page's frame and the texts.
+constexpr int kRand = 4;
+constexpr int kNutzbreite = kBreite - 2 * kRand;
 
 std::string DatumZeit(double t) {
   const QDateTime d = QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC)
                           .addMSecs(static_cast<qint64>(std::llround(t * 86400000.0)));
   return d.toString("dd.MM.yyyy hh:mm:ss").toStdString();
-}
-
-// A value as the report prints it.
-std::string Feldtext(const TFeld& feld, const TWert& w) {
-  if (IstNull(w)) return {};
-  if (feld.Typ == TFeldTyp::Date) return DatumZeit(AlsZahl(w));
-  if (feld.Typ == TFeldTyp::Float)
-    return std::isfinite(AlsZahl(w)) ? FormatiereBild(AlsZahl(w), "###,##0.000") : "-";
-  if (feld.Typ == TFeldTyp::Boolean) return AlsBool(w) ? "Ja" : "Nein";
-  return AlsText(w);
 }
 
 TBandControl Text(int left, int top, int width, const std::string& caption, bool fett = false,
@@ -105,7 +99,511 @@ enum : int {
   kTagAFS                 // shown for AFS only
 };
 
+// ------------------------------------------------------------ column heads
+
+struct TKopfEintrag {
+  const char* Feld;
+  const char* Name;
+  const char* Einheit;
+};
+
+// The four groups of a structure's event and load rows.
+struct TGruppenName {
+  const char* Suffix;
+  const char* Bauwerk;
+  const char* Gewaesser;
+};
+constexpr TGruppenName kGruppen[] = {{"", "Zufluss", "Zufluss"},
+                                     {"_KUE", "KÜ", "Überlauf"},
+                                     {"_BUE", "BÜ", "Basisabfluss"},
+                                     {"_ges", "Drossel", "Drossel"}};
+constexpr TKopfEintrag kGruppenWerte[] = {{"Q", "Q", "[m³]"},       {"BSB", "BSB5", "[kg]"},
+                                          {"NH4", "NH4-N", "[kg]"}, {"AFS", "AFS63", "[kg]"},
+                                          {"CSB", "CSB", "[kg]"},   {"T", "Dauer", "[h]"}};
+
+// Columns that read alike in many tables.
+const std::vector<TKopfEintrag> kAllgemein{
+    {"Nr", "Nr.", ""},          {"Nr.", "Nr.", ""},       {"Name", "Element", ""},
+    {"Element", "Element", ""}, {"Typ", "Typ", ""},       {"Jahr", "Zeitraum", ""},
+    {"Start", "Beginn", ""},    {"Beginn", "Beginn", ""}, {"Ende", "Ende", ""},
+    {"Dauer", "Dauer", "[h]"},  {"AU", "AE,b", "[ha]"},   {"E0", "Entlastungsrate", "[%]"},
+};
+
+const std::map<std::string, std::vector<TKopfEintrag>>& Kopftabelle() {
+  static const std::map<std::string, std::vector<TKopfEintrag>> k{
+      {"CDSReport", {{"S1", "Bezeichnung", ""}, {"S2", "Wert", ""}, {"S3", "Bemerkung", ""}}},
+      {"CDSFehler", {{"S1", "Art", ""}, {"S2", "Gegenstand", ""}, {"S3", "Meldung", ""}}},
+      {"CDSEreignisse", {{"Entlastung", "Entlastung", ""}}},
+      {"CDSFrachtenGewaesser", {{"AFS_Vorbelastung", "MQ/MNQ", "[-]"}}},
+      {"CDSFrachtenBauwerke", {{"AFS_Vorbelastung", "MQ/MNQ", "[-]"}}},
+      {"CDSSumKEZ",
+       {{"N", "Niederschlag", "[mm]"},
+        {"NEFF", "N eff", "[mm]"},
+        {"PSI", "Abflussbeiwert", "[-]"},
+        {"QGES", "Abfluss", "[m³]"},
+        {"QS", "Schmutzw.", "[m³]"},
+        {"QF", "Fremdw.", "[m³]"},
+        {"QR", "Regenw.", "[m³]"},
+        {"_QR", "Regenw./AE,b", "[m³/ha]"},
+        {"SUMQGES", "Σ Abfluss", "[m³]"},
+        {"SUMQS", "Σ Schmutzw.", "[m³]"},
+        {"SUMQF", "Σ Fremdw.", "[m³]"},
+        {"SUMQR", "Σ Regenw.", "[m³]"},
+        {"_SUMQR", "Σ Regenw./AE,b", "[m³/ha]"}}},
+      {"A128",
+       {{"QZU", "Zufluss", "[m³]"},
+        {"QS", "Schmutzw.", "[m³]"},
+        {"QF", "Fremdw.", "[m³]"},
+        {"QR", "Regenw.", "[m³]"},
+        {"QD", "Drossel", "[m³]"},
+        {"QKUE", "KÜ", "[m³]"},
+        {"TKUE", "KÜ-Dauer", "[h]"},
+        {"QBUE", "BÜ", "[m³]"},
+        {"TBUE", "BÜ-Dauer", "[h]"},
+        {"n", "Entlastungen", "[Anzahl]"}}},
+      {"CDSSUMKLG",
+       {{"JAM", "Jahresabwasser", "[m³]"},
+        {"JSM", "Schmutzw.+Fremdw.", "[m³]"},
+        {"QRbehandelt", "Regenw. behandelt", "[m³]"},
+        {"QRentlastet", "Regenw. entlastet", "[m³]"}}},
+      {"CDSSumREG",
+       {{"Regenschreiber", "Regenschreiber", ""},
+        {"N", "Niederschlag", "[mm]"},
+        {"V", "Verdunstung", "[mm]"},
+        {"Stunden", "Regendauer", "[h]"}}},
+      {"CDSSumEST",
+       {{"HQ1", "HQ1 pnat", "[l/s]"},
+        {"QE1zul", "QE1 zul", "[l/s]"},
+        {"maxQE", "max QE", "[l/s]"},
+        {"eQ", "bei Ereignis", "[Nr.]"},
+        {"MNQ", "MNQ", "[l/s]"},
+        {"minO2", "min O2", "[mg/l]"},
+        {"eO2", "bei Ereignis", "[Nr.]"},
+        {"maxNH3", "max NH3", "[mg/l]"},
+        {"eNH3", "bei Ereignis", "[Nr.]"},
+        {"maxAFS", "max AFS63", "[mg/l]"},
+        {"eAFS", "bei Ereignis", "[Nr.]"},
+        {"maxCSB", "max CSB", "[mg/l]"},
+        {"eCSB", "bei Ereignis", "[Nr.]"}}},
+      {"CDSESTEreignisse",
+       {{"Klasse", "Klasse", ""},
+        {"MAXQ", "HQ1 + QE", "[l/s]"},
+        {"Q", "Q", "[l/s]"},
+        {"QE", "QE", "[l/s]"},
+        {"MinO2", "min O2", "[mg/l]"},
+        {"MaxNH3", "max NH3", "[mg/l]"},
+        {"MaxAFS", "max AFS63", "[mg/l]"},
+        {"MedO2_kurz", "O2 Mittel kurz", "[mg/l]"},
+        {"MedO2_mittel", "O2 Mittel mittel", "[mg/l]"},
+        {"MedO2_lang", "O2 Mittel lang", "[mg/l]"},
+        {"MedNH3_kurz", "NH3 Mittel kurz", "[mg/l]"},
+        {"MedNH3_mittel", "NH3 Mittel mittel", "[mg/l]"},
+        {"MedNH3_lang", "NH3 Mittel lang", "[mg/l]"},
+        {"MedAFS_kurz", "AFS63 Mittel kurz", "[mg/l]"},
+        {"MedAFS_mittel", "AFS63 Mittel mittel", "[mg/l]"},
+        {"MedAFS_lang", "AFS63 Mittel lang", "[mg/l]"}}},
+      {"CDSHDAbfluss",
+       {{"MNQ", "MNQ", "[l/s]"},
+        {"HQ1pnat", "HQ1 pnat", "[l/s]"},
+        {"HQ2pnat", "HQ1 zulässig", "[l/s]"},
+        {"HQ1vorh", "HQ1 vorhanden", "[l/s]"},
+        {"HQ2vorh", "HQ2 vorhanden", "[l/s]"},
+        {"QE1vorh", "QE1 vorhanden", "[l/s]"},
+        {"QE2vorh", "QE2 vorhanden", "[l/s]"},
+        {"A", "Achsenabschnitt", "[l/s]"},
+        {"B", "Steigung", "[l/s]"},
+        {"OK", "Anforderung", ""},
+        {"OKS", "Marke", ""}}},
+      {"CDSHDAuswertung",
+       {{"Parameter", "Parameter", ""},
+        {"G1", "EG selten", "[mg/l]"},
+        {"G2", "BG selten", "[mg/l]"},
+        {"G3", "D selten", "[-]"},
+        {"G4", "EG mittel", "[mg/l]"},
+        {"G5", "BG mittel", "[mg/l]"},
+        {"G6", "D mittel", "[-]"},
+        {"G7", "EG häufig", "[mg/l]"},
+        {"G8", "BG häufig", "[mg/l]"},
+        {"G9", "D häufig", "[-]"},
+        {"E1", "EG selten", "[Anzahl]"},
+        {"E2", "EG selten", "[1/a]"},
+        {"E3", "EG selten", "n_zul"},
+        {"E4", "EG mittel", "[Anzahl]"},
+        {"E5", "EG mittel", "[1/a]"},
+        {"E6", "EG mittel", "n_zul"},
+        {"E7", "EG häufig", "[Anzahl]"},
+        {"E8", "EG häufig", "[1/a]"},
+        {"E9", "EG häufig", "n_zul"},
+        {"M1", "Mittel selten", "[Anzahl]"},
+        {"M2", "Mittel selten", "[1/a]"},
+        {"M3", "Mittel selten", "n_zul"},
+        {"M4", "Mittel mittel", "[Anzahl]"},
+        {"M5", "Mittel mittel", "[1/a]"},
+        {"M6", "Mittel mittel", "n_zul"},
+        {"M7", "Mittel häufig", "[Anzahl]"},
+        {"M8", "Mittel häufig", "[1/a]"},
+        {"M9", "Mittel häufig", "n_zul"},
+        {"OK", "Anforderung", ""}}},
+      {"CDSREG1", {{"Station", "Station", ""}}},
+      // The input echo: the element data of the dialogs.
+      {"CDSBilSystem",
+       {{"Klaerueberlauf", "Klärüberlauf", ""},
+        {"Beckenueberlauf", "Beckenüberlauf", ""},
+        {"Gewaesserzuordnung", "Gewässerzuordnung", ""}}},
+      {"CDSKEZTW",
+       {{"AEK", "AE,k", "[ha]"},
+        {"ED", "Einwohner(dichte)", "[E/ha | E]"},
+        {"WS", "Wasserverbrauch", "[l/(E·d)]"},
+        {"X", "Stundenansatz x", "[h]"},
+        {"QG", "Gewerbe qg | QG", "[l/(s·ha) | l/s]"},
+        {"AG", "Arbeitsstunden", "[h/d]"},
+        {"BG", "Produktionstage", "[d/a]"},
+        {"QF", "Fremdw. qf | QF", "[l/(s·ha) | l/s]"},
+        {"PQRT24", "Regenabfluss", "[% von Qs24]"},
+        {"SWGL", "Schmutzw.-Ganglinie", "[Nr.]"},
+        {"FWGL", "Fremdw.-Ganglinie", "[Nr.]"}}},
+      {"CDSKEZRW",
+       {{"AEK", "AE,k", "[ha]"},
+        {"B", "Befestigung", "[%]"},
+        {"AEb", "AE,b", "[ha]"},
+        {"NGM", "Neigungsgruppe", "[-]"},
+        {"PSI", "Spitzenabflussbeiwert", "[-]"},
+        {"PSIb", "Abflussbeiwert Ende", "[-]"},
+        {"PSIa", "Abflussbeiwert Anfang", "[-]"},
+        {"TF", "Fließzeit", "[min]"},
+        {"K", "Speicherkonstante", "[-]"},
+        {"N", "Speicherkaskade", "[Anzahl]"},
+        {"MV", "Muldenverlust", "[mm]"},
+        {"BV", "Benetzungsverlust", "[mm]"},
+        {"Q1", "QR bei n = 1", "[l/s]"}}},
+      {"CDSKEZC",
+       {{"CHBSB", "BSB5 häusl.", "[mg/l]"},
+        {"CHNH4", "NH4-N häusl.", "[mg/l]"},
+        {"CHCSB", "CSB häusl.", "[mg/l]"},
+        {"CHAFS", "AFS häusl.", "[mg/l]"},
+        {"CHALK", "Alkalität häusl.", "[mmol/l]"},
+        {"CHPH", "pH häusl.", "[-]"},
+        {"CGBSB", "BSB5 gewerbl.", "[mg/l]"},
+        {"CGNH4", "NH4-N gewerbl.", "[mg/l]"},
+        {"CGCSB", "CSB gewerbl.", "[mg/l]"},
+        {"CGAFS", "AFS gewerbl.", "[mg/l]"},
+        {"CGALK", "Alkalität gewerbl.", "[mmol/l]"},
+        {"CGPH", "pH gewerbl.", "[-]"}}},
+      {"CDSBilFlaechen",
+       {{"AE", "AE", "[ha]"},
+        {"AEB", "AE,b", "[ha]"},
+        {"AU", "AU", "[ha]"},
+        {"SUMAE", "Σ AE", "[ha]"},
+        {"SUMAEB", "Σ AE,b", "[ha]"},
+        {"E", "Einwohner", "[E]"}}},
+      {"CDSBilBauwerke",
+       {{"QD", "Drossel Qd", "[l/s]"},
+        {"V", "Volumen", "[m³]"},
+        {"Nebenschluss", "Nebenschluss", ""},
+        {"MaxQKUE", "max QKÜ", "[l/s]"},
+        {"Ased", "Absetzfläche", "[m²]"},
+        {"rkrit", "r krit", "[l/(s·ha)]"},
+        {"xDI", "d·I", "[m]"},
+        {"O2DefizitBUE", "O2-Defizit BÜ", "[%]"},
+        {"O2DefizitKUE", "O2-Defizit KÜ", "[%]"}}},
+      {"CDSOMAETA",
+       {{"ART", "Art", ""},
+        {"N", "Wirkungsgrad Q", "[%]"},
+        {"BSB", "BSB5", "[%]"},
+        {"NH4", "NH4-N", "[%]"},
+        {"AFS", "AFS63", "[%]"},
+        {"CSB", "CSB", "[%]"},
+        {"PH", "pH", "[%]"},
+        {"ALK", "Alkalität", "[%]"},
+        {"DO2", "O2-Defizit", "[%]"}}},
+      {"CDSKLGETA",
+       {{"BSB", "BSB5", "[mg/l]"},
+        {"NH4", "NH4-N", "[mg/l]"},
+        {"AFS", "AFS63", "[mg/l]"},
+        {"CSB", "CSB", "[mg/l]"},
+        {"PH", "pH", "[-]"},
+        {"ALK", "Alkalität", "[mmol/l]"},
+        {"O2Defizit", "O2-Defizit", "[%]"}}},
+      {"CDSESTHydrologie",
+       {{"AE0", "AE0", "[km²]"},
+        {"_MNQ", "Mq", "[l/(s·km²)]"},
+        {"_HQ1", "Hq1", "[l/(s·km²)]"},
+        {"MNQ", "MNQ", "[l/s]"},
+        {"MQ", "MQ", "[l/s]"},
+        {"HQ1pnat", "HQ1 pnat", "[l/s]"},
+        {"HQ1ist", "HQ1 ist", "[l/s]"},
+        {"X", "zul. Erhöhung x", "[-]"},
+        {"Lage", "Lage", ""},
+        {"Salmoniden", "Salmoniden", ""},
+        {"Abflussdrosselung", "Drosselung", ""},
+        {"QD", "Drossel Qd", "[l/s]"},
+        {"Volumen", "Volumen", "[m³]"}}},
+      {"CDSESTHydraulik",
+       {{"KST", "kSt", "[m^(1/3)/s]"},
+        {"BSO", "Sohlbreite", "[m]"},
+        {"BWSP", "Spiegelbreite", "[m]"},
+        {"HB", "Böschungshöhe", "[m]"},
+        {"HMNQ", "Tiefe bei MNQ", "[m]"},
+        {"VMNQ", "v bei MNQ", "[m/s]"},
+        {"SOLO", "Sohle oben", "[m]"},
+        {"SOLU", "Sohle unten", "[m]"},
+        {"LEN", "Länge", "[m]"},
+        {"LQUELL", "Abstand Quelle", "[km]"}}},
+      {"cdsEstGuete",
+       {{"GUETE", "Güteklasse", ""},
+        {"STRUKTUR", "Struktur", ""},
+        {"EUTROPH", "Trophie", ""},
+        {"T", "Temperatur", "[°C]"},
+        {"BSB", "BSB5", "[mg/l]"},
+        {"NH4", "NH4-N", "[mg/l]"},
+        {"AFS", "AFS63", "[mg/l]"},
+        {"CSB", "CSB", "[mg/l]"},
+        {"PH", "pH", "[-]"},
+        {"ALK", "Alkalität", "[mmol/l]"},
+        {"QUELLE", "Quelle", ""},
+        {"QUELLLAUF", "Quelllauf", ""},
+        {"TEMPORAER", "temporär", ""},
+        {"ORGANISCH", "organisch", ""},
+        {"STAU", "Stau", ""}}},
+      {"CDSBilAEO", {{"AE", "AE", "[ha]"}, {"kB", "kB", "[-]"}, {"kD", "kD", "[-]"}}},
+      {"CDSBilHRU", {{"AE", "AE", "[ha]"}, {"CN", "CN", "[-]"}}},
+  };
+  return k;
+}
+
 }  // namespace
+
+std::string TSpaltenkopf::Text(bool zweiZeilen) const {
+  if (Einheit.empty()) return Name;
+  return Name + (zweiZeilen ? "\n" : " ") + Einheit;
+}
+
+TSpaltenkopf Spaltenkopf(const std::string& tabelle, const std::string& feld) {
+  const auto& k = Kopftabelle();
+  const std::string schluessel =
+      tabelle == "CDSSumA128" || tabelle == "CDSSumOMA" ? std::string("A128") : tabelle;
+  if (const auto t = k.find(schluessel); t != k.end())
+    for (const TKopfEintrag& e : t->second)
+      if (feld == e.Feld) return {e.Name, e.Einheit};
+  if (tabelle.rfind("CDSEreignisse", 0) == 0 || tabelle.rfind("CDSFrachten", 0) == 0) {
+    const bool gewaesser = tabelle.find("Gewaesser") != std::string::npos;
+    for (const TGruppenName& g : kGruppen)
+      for (const TKopfEintrag& w : kGruppenWerte)
+        if (feld == std::string(w.Feld) + g.Suffix)
+          return {std::string(w.Name) + " " + (gewaesser ? g.Gewaesser : g.Bauwerk), w.Einheit};
+  }
+  for (const TKopfEintrag& e : kAllgemein)
+    if (feld == e.Feld) return {e.Name, e.Einheit};
+  return {feld, ""};
+}
+
+bool IstBewertungsspalte(const TTabelle& t, int spalte) {
+  const std::string& n = t.Schema().Name;
+  return (n == "CDSHDAbfluss" || n == "CDSHDAuswertung") && spalte >= 0 &&
+         spalte == t.Schema().Index("OK");
+}
+
+std::string Bewertungstext(const TTabelle& t, int z) {
+  const TSchema& s = t.Schema();
+  auto zahl = [&](const char* f) { return AlsZahl(t.Wert(z, f)); };
+  auto da = [&](const char* f) { return s.Index(f) >= 0 && !IstNull(t.Wert(z, f)); };
+  bool verletzt = false;
+  if (s.Name == "CDSHDAbfluss") {
+    if (!da("OK")) return {};
+    verletzt = AlsBool(t.Wert(z, "OK"));
+  } else if (s.Name == "CDSHDAuswertung") {
+    const std::string p = AlsText(t.Wert(z, "Parameter"));
+    if (p == "AFS") {
+      // The long-term mean concentration against the limit.
+      if (!da("E3") || !da("G3")) return {};
+      verletzt = zahl("E3") > zahl("G3");
+    } else {
+      // The numbers of violations over the whole period against the
+      // numbers allowed.
+      bool alle = true;
+      for (const char* f : {"E1", "E3", "E4", "E6", "E7", "E9", "M1", "M3", "M4", "M6", "M7", "M9"})
+        alle = alle && da(f);
+      if (!alle) return {};
+      verletzt = zahl("E1") > zahl("E3") || zahl("E4") > zahl("E6") || zahl("E7") > zahl("E9") ||
+                 zahl("M1") > zahl("M3") || zahl("M4") > zahl("M6") || zahl("M7") > zahl("M9");
+    }
+  } else {
+    return {};
+  }
+  return verletzt ? "verletzt" : "eingehalten";
+}
+
+bool Ganzzahlig(const TTabelle& t, int spalte, const std::vector<int>& zeilen) {
+  const TFeld& f = t.Schema().Felder[size_t(spalte)];
+  if (f.Typ == TFeldTyp::Integer) return true;
+  if (f.Typ != TFeldTyp::Float) return false;
+  for (int z : zeilen) {
+    const TWert& w = t.Wert(z, spalte);
+    if (IstNull(w)) continue;
+    const double v = AlsZahl(w);
+    if (std::isfinite(v) && v != std::floor(v)) return false;
+  }
+  return true;
+}
+
+std::string Zellentext(const TTabelle& t, int z, int spalte, bool ganzzahlig) {
+  if (IstBewertungsspalte(t, spalte)) return Bewertungstext(t, z);
+  const TFeld& feld = t.Schema().Felder[size_t(spalte)];
+  const TWert& w = t.Wert(z, spalte);
+  if (IstNull(w)) return {};
+  switch (feld.Typ) {
+    case TFeldTyp::Date:
+      return DatumZeit(AlsZahl(w));
+    case TFeldTyp::Integer:
+      return AlsText(w);  // numbers of events, hydrographs, volumes: no grouping
+    case TFeldTyp::Float: {
+      // Event numbers read without grouping, as in the event tables.
+      const bool nummer = feld.Name.size() > 1 && feld.Name[0] == 'e' &&
+                          std::isupper(static_cast<unsigned char>(feld.Name[1]));
+      return FormatiereBild(AlsZahl(w), !ganzzahlig ? "###,##0.000" : nummer ? "0" : "###,##0");
+    }
+    case TFeldTyp::Boolean:
+      return AlsBool(w) ? "Ja" : "Nein";
+    default:
+      return AlsText(w);
+  }
+}
+
+namespace {
+
+// A figure of the run report ("1.234,560000000 cbm", "12,5 %") as a number;
+// false for another text.
+bool ReportZahl(std::string text, double& v) {
+  for (const char* einheit : {" cbm", " %", " kg/a", " kg"})
+    if (const auto p = text.rfind(einheit); p != std::string::npos) text.erase(p);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  if (text.empty()) return false;
+  std::string z;
+  for (char c : text) {
+    if (c == '.') continue;
+    z += c == ',' ? '.' : c;
+  }
+  char* ende = nullptr;
+  v = std::strtod(z.c_str(), &ende);
+  return ende && *ende == '\0';
+}
+
+std::string Zahltext(double v, int stellen) {
+  return FormatiereBild(v,
+                        stellen > 0 ? "###,##0." + std::string(size_t(stellen), '0') : "###,##0");
+}
+
+}  // namespace
+
+std::vector<TZusammenfassungsZeile> Zusammenfassung(const TDataModule2& dm) {
+  using A = TZusammenfassungsZeile::TArt;
+  std::vector<TZusammenfassungsZeile> r;
+  auto zeile = [&r](A art, std::vector<std::string> s) { r.push_back({art, std::move(s)}); };
+  const TTabelle& rep = dm.CDSReport;
+  auto text = [&rep](int z, const char* f) { return AlsText(rep.Wert(z, f)); };
+  auto leer = [](const std::string& x) { return x.find_first_not_of(' ') == std::string::npos; };
+
+  // The run: its period and steps, up to the first blank row.
+  int z = 0;
+  zeile(A::Ueberschrift, {"Simulation"});
+  for (; z < rep.Anzahl() && !leer(text(z, "S1")); ++z)
+    if (text(z, "S1") != "Rechenzeit")
+      zeile(A::Zeile, {text(z, "S1"), text(z, "S2"), text(z, "S3")});
+  // The volume balance of the sealed areas, in whole cubic metres.
+  for (; z < rep.Anzahl(); ++z)
+    if (text(z, "S1") == "Volumenbilanz befestigte Flächen") break;
+  if (z < rep.Anzahl()) {
+    zeile(A::Leer, {});
+    zeile(A::Ueberschrift, {"Volumenbilanz befestigte Flächen"});
+    zeile(A::Kopf, {"", "Volumen [m³]", "Anteil [%]"});
+    for (++z; z < rep.Anzahl() && !leer(text(z, "S1")); ++z) {
+      double v = 0, a = 0;
+      const bool zahl = ReportZahl(text(z, "S2"), v);
+      const bool anteil = ReportZahl(text(z, "S3"), a);
+      zeile(A::Zeile, {text(z, "S1"), zahl ? Zahltext(v, 0) : text(z, "S2"),
+                       anteil ? Zahltext(a, 1) : text(z, "S3")});
+    }
+  }
+  // The overflow loads of the run (the rows marked with the guideline).
+  std::vector<std::vector<std::string>> frachten;
+  for (int k = 0; k < rep.Anzahl(); ++k)
+    if (text(k, "S3") == "(QTZ-A 3-2)") frachten.push_back({text(k, "S1"), text(k, "S2")});
+  // The overflows of every structure in the mean year.
+  std::vector<std::vector<std::string>> bauwerke;
+  for (const TTabelle* t : {&dm.CDSSumA128, &dm.CDSSumOMA})
+    for (int k = 0; k < t->Anzahl(); ++k) {
+      const std::string jahr = AlsText(t->Wert(k, "Jahr"));
+      const std::string name = AlsText(t->Wert(k, "Element"));
+      if (jahr != "i.M." || name.rfind("Gesamtsystem", 0) == 0) continue;
+      auto zahl = [&](const char* f) { return AlsZahl(t->Wert(k, f)); };
+      const std::string typ =
+          t->Schema().Index("Typ") >= 0 ? AlsText(t->Wert(k, "Typ")) : std::string("OMA");
+      bauwerke.push_back({name + " (" + typ + ")", Zahltext(zahl("n"), 1),
+                          Zahltext(zahl("QKUE") + zahl("QBUE"), 0),
+                          Zahltext(zahl("TKUE") + zahl("TBUE"), 1), Zahltext(zahl("E0"), 1)});
+    }
+  zeile(A::Leer, {});
+  zeile(A::Ueberschrift, {"Entlastungen der Bauwerke im Jahresmittel"});
+  if (bauwerke.empty()) {
+    zeile(A::Zeile, {"keine Bauwerke"});
+  } else {
+    zeile(A::Kopf, {"Bauwerk", "Entlastungen [1/a]", "Volumen [m³/a]", "Dauer [h/a]",
+                    "Entlastungsrate [%]"});
+    for (auto& b : bauwerke) zeile(A::Zeile, std::move(b));
+  }
+  if (!frachten.empty()) {
+    zeile(A::Leer, {});
+    zeile(A::Ueberschrift, {"Entlastungsfrachten (QTZ-A 3-2)"});
+    for (auto& f : frachten) zeile(A::Zeile, std::move(f));
+  }
+  // The verdicts of the assessment, per discharge point.
+  std::vector<std::string> stellen;
+  for (const TTabelle* t : {&dm.CDSHDAbfluss, &dm.CDSHDAuswertung})
+    for (int k = 0; k < t->Anzahl(); ++k) {
+      const std::string n = AlsText(t->Wert(k, "Element"));
+      if (std::find(stellen.begin(), stellen.end(), n) == stellen.end()) stellen.push_back(n);
+    }
+  zeile(A::Leer, {});
+  zeile(A::Ueberschrift, {"Bewertung der Einleitungsstellen"});
+  if (stellen.empty()) zeile(A::Zeile, {"keine Bewertung"});
+  for (const std::string& e : stellen) {
+    zeile(A::Kopf, {e, "vorhanden", "zulässig", "", "", "Ergebnis"});
+    const TTabelle& h = dm.CDSHDAbfluss;
+    for (int k = 0; k < h.Anzahl(); ++k)
+      if (AlsText(h.Wert(k, "Element")) == e)
+        zeile(A::Zeile, {"Hydrologie: HQ1 [l/s]", Zahltext(AlsZahl(h.Wert(k, "HQ1vorh")), 1),
+                         Zahltext(AlsZahl(h.Wert(k, "HQ2pnat")), 1), "", "", Bewertungstext(h, k)});
+    const TTabelle& d = dm.CDSHDAuswertung;
+    for (int k = 0; k < d.Anzahl(); ++k) {
+      if (AlsText(d.Wert(k, "Element")) != e) continue;
+      const std::string p = AlsText(d.Wert(k, "Parameter"));
+      auto zahl = [&](const std::string& f) { return AlsZahl(d.Wert(k, f)); };
+      if (p == "AFS") {
+        zeile(A::Zeile, {"AFS63: mittlere Konzentration [mg/l]", Zahltext(zahl("E3"), 1),
+                         Zahltext(zahl("G3"), 1), "", "", Bewertungstext(d, k)});
+        continue;
+      }
+      // Violations per class (selten / mittel / häufig) over the whole
+      // period against the numbers allowed.
+      for (const char g : {'E', 'M'}) {
+        std::string vorh, zul;
+        bool verletzt = false;
+        for (int c = 0; c < 3; ++c) {
+          const std::string n = g + std::to_string(3 * c + 1), nz = g + std::to_string(3 * c + 3);
+          vorh += (c ? " / " : "") + Zahltext(zahl(n), 0);
+          zul += (c ? " / " : "") + Zahltext(zahl(nz), zahl(nz) == std::floor(zahl(nz)) ? 0 : 1);
+          verletzt = verletzt || zahl(n) > zahl(nz);
+        }
+        zeile(A::Zeile,
+              {p + (g == 'E' ? ": Verletzungen Extremwert" : ": Verletzungen Mittelwert") +
+                   " (selten / mittel / häufig)",
+               vorh, zul, "", "", verletzt ? "verletzt" : "eingehalten"});
+      }
+    }
+  }
+  return r;
+}
 
 const std::vector<TErgebnisAbschnitt>& ErgebnisAbschnitte() {
   return kAbschnitte;
@@ -120,7 +618,8 @@ std::vector<int> AbschnitteAus(const std::string& text, std::vector<std::string>
     s.erase(0, s.find_first_not_of(' '));
     s.erase(s.find_last_not_of(' ') + 1);
     if (s.empty()) continue;
-    bool gefunden = false;
+    bool gefunden = s == std::to_string(kZusammenfassung);
+    if (gefunden) r.push_back(kZusammenfassung);
     for (const TErgebnisAbschnitt& a : kAbschnitte)
       if (std::to_string(a.Schluessel) == s) {
         r.push_back(a.Schluessel);
@@ -147,14 +646,15 @@ struct TErgebnisbericht::TTeil {
 
 namespace {
 
-// The page header of a section: title, group, project, page number, a rule.
+// The page header of a section: title, group, project, page number, a rule;
+// every text clear of the page's frame.
 void Seitenkopf(TBand& kopf, const std::string& projekt) {
   kopf.Name = "Seitenkopf";
-  kopf.Height = 44;
+  kopf.Height = 46;
   TBandControl titel;
   titel.Tag = 13;
-  titel.Left = 0;
-  titel.Top = 0;
+  titel.Left = kRand;
+  titel.Top = 4;
   titel.Width = kBreite / 2;
   titel.Height = 20;
   titel.Punkte = 11;
@@ -162,31 +662,37 @@ void Seitenkopf(TBand& kopf, const std::string& projekt) {
   kopf.Controls.push_back(titel);
   TBandControl gruppe;
   gruppe.Tag = 14;
-  gruppe.Left = 0;
-  gruppe.Top = 22;
+  gruppe.Left = kRand;
+  gruppe.Top = 26;
   gruppe.Width = kBreite / 2;
   gruppe.Height = 14;
   kopf.Controls.push_back(gruppe);
   TBandControl name;
   name.Caption = "Tamkor21 – Langzeitsimulation" + (projekt.empty() ? "" : " – " + projekt);
   name.Left = kBreite / 2;
-  name.Top = 0;
-  name.Width = kBreite / 2;
+  name.Top = 4;
+  name.Width = kBreite / 2 - kRand;
   name.Height = 14;
   name.Ausrichtung = Qt::AlignRight;
   kopf.Controls.push_back(name);
   TBandControl seite;
-  seite.Tag = 2;
-  seite.Left = kBreite - 80;
-  seite.Top = 22;
-  seite.Width = 80;
+  seite.Caption = "Seite";
+  seite.Left = kBreite - kRand - 96;
+  seite.Top = 26;
+  seite.Width = 46;
   seite.Height = 14;
   seite.Ausrichtung = Qt::AlignRight;
+  kopf.Controls.push_back(seite);
+  seite.Caption.clear();
+  seite.Tag = 2;
+  seite.Left = kBreite - kRand - 46;
+  seite.Width = 46;
+  seite.Ausrichtung = Qt::AlignLeft;
   kopf.Controls.push_back(seite);
   TBandControl linie;
   linie.Art = TControlArt::Shape;
   linie.Left = 0;
-  linie.Top = 40;
+  linie.Top = 44;
   linie.Width = kBreite;
   linie.Height = 1;
   kopf.Controls.push_back(linie);
@@ -199,11 +705,18 @@ TErgebnisbericht::TErgebnisbericht(const TDataModule2& dm, const TErgebnisberich
   TDataModule2& ergebnisse = const_cast<TDataModule2&>(dm);
   const QFont schrift = Schrift(Schriftfamilie("Arial"), kPunkte, kBildschirmPpi);
   const QFont fett = Schrift(Schriftfamilie("Arial"), kPunkte, kBildschirmPpi, true);
-  const QFontMetrics m(schrift), mf(fett);
+  // Widths measured with room to spare: the text of a device whose font
+  // rounds to a slightly larger size still fits its column.
+  auto breiteVon = [](const QFont& f, const std::string& x) {
+    return static_cast<int>(std::ceil(TextBreite(f, x) * 1.06));
+  };
+  const auto gewaehlt = [&o](int schluessel) {
+    return o.Abschnitte.empty() ||
+           std::find(o.Abschnitte.begin(), o.Abschnitte.end(), schluessel) != o.Abschnitte.end();
+  };
+  if (gewaehlt(kZusammenfassung)) Zusammenfassungsteil();
   for (const TErgebnisAbschnitt& a : kAbschnitte) {
-    if (!o.Abschnitte.empty() &&
-        std::find(o.Abschnitte.begin(), o.Abschnitte.end(), a.Schluessel) == o.Abschnitte.end())
-      continue;
+    if (!gewaehlt(a.Schluessel)) continue;
     const TTabelle* t = ergebnisse.Tabelle(a.Tabelle);
     for (const TTabelle* w : o.Weitere)
       if (!t && w && w->Schema().Name == a.Tabelle) t = w;
@@ -217,92 +730,175 @@ TErgebnisbericht::TErgebnisbericht(const TDataModule2& dm, const TErgebnisberich
       continue;
     }
     const TSchema& s = t->Schema();
-    // Column widths from the label and the texts.
-    const int n = t->Spalten();
+    const std::string& tabelle = s.Name;
+    // The columns that hold a value in a printed row (all of them for a
+    // table without rows, so that its heads still show).
+    std::vector<int> spalten;
+    for (int i = 0; i < t->Spalten(); ++i) {
+      bool belegt = zeilen.empty();
+      for (size_t k = 0; k < zeilen.size() && !belegt; ++k)
+        belegt = !IstNull(t->Wert(zeilen[k], i)) || IstBewertungsspalte(*t, i);
+      if (belegt) spalten.push_back(i);
+    }
+    const size_t n = spalten.size();
+    // Texts, heads and column widths from the widest of them.
     std::vector<std::vector<std::string>> texte(zeilen.size(), std::vector<std::string>(n));
-    std::vector<int> breite(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
+    std::vector<TSpaltenkopf> koepfe(n);
+    std::vector<int> breite(n);
+    std::vector<bool> rechts(n);
+    for (size_t j = 0; j < n; ++j) {
+      const int i = spalten[j];
       const TFeld& feld = s.Felder[size_t(i)];
-      int b = mf.horizontalAdvance(QString::fromStdString(feld.Name));
+      koepfe[j] = Spaltenkopf(tabelle, feld.Name);
+      rechts[j] = (feld.Typ == TFeldTyp::Float || feld.Typ == TFeldTyp::Integer) &&
+                  !IstBewertungsspalte(*t, i);
+      const bool ganz = Ganzzahlig(*t, i, zeilen);
+      int b = std::max(breiteVon(fett, koepfe[j].Name), breiteVon(fett, koepfe[j].Einheit));
       for (size_t k = 0; k < zeilen.size(); ++k) {
-        const std::string x = Feldtext(feld, t->Wert(zeilen[k], i));
-        texte[k][size_t(i)] = x;
-        b = std::max(b, m.horizontalAdvance(QString::fromStdString(x)));
+        texte[k][j] = Zellentext(*t, zeilen[k], i, ganz);
+        b = std::max(b, breiteVon(schrift, texte[k][j]));
       }
-      breite[size_t(i)] = std::clamp(b + 8, 24, kBreite / 2);
+      breite[j] = std::clamp(b + 8, 24, kNutzbreite / 2);
     }
     // Column blocks that fit the page; a block after the first repeats the
     // name column.
-    const int name = [&] {
+    const int nameFeld = [&] {
       for (const char* k : {"Name", "Element", "Regenschreiber"})
         if (s.Index(k) >= 0) return s.Index(k);
       return -1;
     }();
+    int name = -1;
+    for (size_t j = 0; j < n; ++j)
+      if (spalten[j] == nameFeld) name = int(j);
     std::vector<std::vector<int>> bloecke;
     std::vector<int> block;
     int x = 0;
-    for (int i = 0; i < n; ++i) {
-      if (!block.empty() && x + breite[size_t(i)] > kBreite) {
+    for (size_t j = 0; j < n; ++j) {
+      if (!block.empty() && x + breite[j] > kNutzbreite) {
         bloecke.push_back(block);
         block.clear();
         x = 0;
-        if (name >= 0 && name != i) {
+        if (name >= 0 && name != int(j)) {
           block.push_back(name);
           x = breite[size_t(name)];
         }
       }
-      block.push_back(i);
-      x += breite[size_t(i)];
+      block.push_back(int(j));
+      x += breite[j];
     }
     if (!block.empty()) bloecke.push_back(block);
     for (size_t bi = 0; bi < bloecke.size(); ++bi) {
+      const std::vector<int>& bl = bloecke[bi];
+      // The last column of a block takes what room is left, so that long
+      // texts (messages) need not be cut.
+      std::vector<int> w;
+      int summe = 0;
+      for (int j : bl) {
+        w.push_back(breite[size_t(j)]);
+        summe += breite[size_t(j)];
+      }
+      if (!w.empty() && !rechts[size_t(bl.back())]) w.back() += kNutzbreite - summe;
       auto teil = std::make_unique<TTeil>();
       teil->Schluessel = a.Schluessel;
       teil->Gruppe = a.Gruppe;
       teil->Titel = std::string(a.Titel) + (bi > 0 ? " (Fortsetzung)" : "");
       TDatenmenge& d = teil->Daten;
-      for (int i : bloecke[bi]) {
-        d.Felder.push_back(s.Felder[size_t(i)].Name);
+      for (int j : bl) {
+        d.Felder.push_back(s.Felder[size_t(spalten[size_t(j)])].Name);
         d.Formate.emplace_back();
       }
       for (size_t k = 0; k < zeilen.size(); ++k) {
         std::vector<TDatenmenge::TFeld> z;
-        for (int i : bloecke[bi]) z.emplace_back(texte[k][size_t(i)]);
+        for (size_t m = 0; m < bl.size(); ++m) {
+          // What does not fit its column is cut with an ellipsis.
+          std::string text = texte[k][size_t(bl[m])];
+          const int platz = w[m] - 6;
+          if (breiteVon(schrift, text) > platz) {
+            const QFontMetricsF fm(schrift);
+            text = fm.elidedText(QString::fromStdString(text), Qt::ElideRight, platz / 1.06)
+                       .toStdString();
+          }
+          z.emplace_back(std::move(text));
+        }
         d.Zeilen.push_back(std::move(z));
       }
       Seitenkopf(teil->Kopf, FProjekt);
 
       teil->Spaltenkopf.Name = "Spaltenkopf";
-      teil->Spaltenkopf.Height = 16;
+      teil->Spaltenkopf.Height = 28;
       teil->Zeile.Name = "Zeile";
       teil->Zeile.Height = 13;
       teil->Zeile.Daten = &teil->Daten;
-      int left = 0;
-      for (int i : bloecke[bi]) {
-        const TFeld& feld = s.Felder[size_t(i)];
-        const bool zahl = feld.Typ == TFeldTyp::Float || feld.Typ == TFeldTyp::Integer;
-        TBandControl k;
-        k.Caption = feld.Name;
-        k.Left = left;
-        k.Top = 0;
-        k.Width = breite[size_t(i)] - 4;
-        k.Height = 14;
-        k.Punkte = kPunkte;
-        k.Fett = true;
-        k.Ausrichtung = zahl ? Qt::AlignRight : Qt::AlignLeft;
-        teil->Spaltenkopf.Controls.push_back(k);
-        TBandControl w = k;
-        w.Art = TControlArt::DBText;
-        w.Caption.clear();
-        w.DataField = feld.Name;
-        w.Fett = false;
-        w.Height = 12;
-        teil->Zeile.Controls.push_back(w);
-        left += breite[size_t(i)];
+      int left = kRand;
+      for (size_t m = 0; m < bl.size(); ++m) {
+        const int j = bl[m];
+        const Qt::Alignment al = rechts[size_t(j)] ? Qt::AlignRight : Qt::AlignLeft;
+        const int wk = w[m] - 6;
+        teil->Spaltenkopf.Controls.push_back(Text(left, 2, wk, koepfe[size_t(j)].Name, true, al));
+        teil->Spaltenkopf.Controls.push_back(
+            Text(left, 14, wk, koepfe[size_t(j)].Einheit, true, al));
+        teil->Zeile.Controls.push_back(
+            Feld(left, 0, wk, s.Felder[size_t(spalten[size_t(j)])].Name, false, al));
+        left += w[m];
       }
       FTeile.push_back(std::move(teil));
     }
   }
+}
+
+void TErgebnisbericht::Zusammenfassungsteil() {
+  auto teil = std::make_unique<TTeil>();
+  TTeil& tl = *teil;
+  tl.Schluessel = kZusammenfassung;
+  tl.Gruppe = "Protokoll";
+  tl.Titel = "Zusammenfassung";
+  tl.MitSpaltenkopf = false;
+  Seitenkopf(tl.Kopf, FProjekt);
+  tl.Zeile.Name = "Zeile";
+  tl.Zeile.Height = 14;
+  tl.Zeile.Daten = &tl.Daten;
+  // Six columns: a label, four figures and a verdict or remark.
+  const int x[7] = {kRand, 300, 450, 600, 740, 880, kBreite - kRand};
+  for (int i = 0; i < 6; ++i) {
+    const std::string f = "S" + std::to_string(i + 1);
+    tl.Daten.Felder.push_back(f);
+    tl.Daten.Formate.emplace_back();
+    TBandControl k = Feld(x[i], 1, x[i + 1] - x[i] - 8, f, false,
+                          i == 0 || i == 5 ? Qt::AlignLeft : Qt::AlignRight);
+    tl.Zeile.Controls.push_back(k);
+  }
+  const std::vector<TZusammenfassungsZeile> zeilen = Zusammenfassung(FDm);
+  std::vector<TZusammenfassungsZeile::TArt> arten;
+  const QFont fett = Schrift(Schriftfamilie("Arial"), kPunkte, kBildschirmPpi, true);
+  const QFontMetricsF fm(fett);
+  for (const TZusammenfassungsZeile& z : zeilen) {
+    std::vector<TDatenmenge::TFeld> r;
+    for (int i = 0; i < 6; ++i) {
+      // A heading has the whole width; other texts their column.
+      const bool ganz = i == 0 && z.Art == TZusammenfassungsZeile::TArt::Ueberschrift;
+      const double platz = ((ganz ? x[6] : x[i + 1]) - x[i] - 8) / (ganz ? 1.4 : 1.08);
+      const QString q =
+          QString::fromStdString(i < int(z.Spalten.size()) ? z.Spalten[size_t(i)] : "");
+      r.emplace_back(fm.elidedText(q, Qt::ElideRight, platz).toStdString());
+    }
+    tl.Daten.Zeilen.push_back(std::move(r));
+    arten.push_back(z.Art);
+  }
+  TTeil* p = &tl;
+  // Headings and heads print bold; a heading runs over the whole width.
+  tl.VorZeile = [p, arten, x](int z) {
+    const auto art =
+        z >= 0 && z < int(arten.size()) ? arten[size_t(z)] : TZusammenfassungsZeile::TArt::Zeile;
+    std::vector<TBandControl>& c = p->Zeile.Controls;
+    const bool ueberschrift = art == TZusammenfassungsZeile::TArt::Ueberschrift;
+    for (size_t i = 0; i < c.size(); ++i) {
+      c[i].Fett = art != TZusammenfassungsZeile::TArt::Zeile;
+      c[i].Punkte = ueberschrift ? kPunkte + 1.5 : kPunkte;
+      c[i].Height = ueberschrift ? 14 : 12;
+    }
+    c[0].Width = (ueberschrift ? x[6] : x[1]) - x[0] - 8;
+  };
+  FTeile.push_back(std::move(teil));
 }
 
 void TErgebnisbericht::Bewertungsteil(const TErgebnisAbschnitt& a, const TTabelle& t,
@@ -325,28 +921,34 @@ void TErgebnisbericht::Bewertungsteil(const TErgebnisAbschnitt& a, const TTabell
   TBandControl chart;
   chart.Art = TControlArt::Chart;
   if (a.Schluessel == 36) {
-    // The table row, its flood statistics below.
-    const int n = t.Spalten();
-    const int breite = kBreite / std::max(n, 1);
-    tl.Spaltenkopf.Height = 16;
-    for (int i = 0; i < n; ++i) {
+    // The table row, its flood statistics below. The mark OKS repeats the
+    // verdict and is left out.
+    std::vector<int> spalten;
+    for (int i = 0; i < t.Spalten(); ++i)
+      if (s.Felder[size_t(i)].Name != "OKS") spalten.push_back(i);
+    const int n = int(spalten.size());
+    const int breite = kNutzbreite / std::max(n + 1, 1);
+    tl.Spaltenkopf.Height = 28;
+    for (int j = 0; j < n; ++j) {
+      const int i = spalten[size_t(j)];
       const TFeld& feld = s.Felder[size_t(i)];
       tl.Daten.Felder.push_back(feld.Name);
       tl.Daten.Formate.emplace_back();
-      const bool links = feld.Typ == TFeldTyp::String;
+      const bool links = feld.Typ == TFeldTyp::String || IstBewertungsspalte(t, i);
       const Qt::Alignment al = links ? Qt::AlignLeft : Qt::AlignRight;
-      const int w = i == 0 ? breite * 2 : breite;
-      const int x = i == 0 ? 0 : breite * (i + 1);
-      if (x + w > kBreite) break;
-      tl.Spaltenkopf.Controls.push_back(Text(x, 0, w - 4, feld.Name, true, al));
-      tl.Zeile.Controls.push_back(Feld(x, 0, w - 4, feld.Name, false, al));
+      const int w = j == 0 ? breite * 2 : breite;
+      const int x = kRand + (j == 0 ? 0 : breite * (j + 1));
+      const TSpaltenkopf k = Spaltenkopf(s.Name, feld.Name);
+      tl.Spaltenkopf.Controls.push_back(Text(x, 2, w - 6, k.Name, true, al));
+      tl.Spaltenkopf.Controls.push_back(Text(x, 14, w - 6, k.Einheit, true, al));
+      tl.Zeile.Controls.push_back(Feld(x, 0, w - 6, feld.Name, false, al));
     }
     for (int z : zeilen) {
       std::vector<TDatenmenge::TFeld> r;
-      for (int i = 0; i < n; ++i) r.emplace_back(Feldtext(s.Felder[size_t(i)], t.Wert(z, i)));
+      for (int i : spalten) r.emplace_back(Zellentext(t, z, i, false));
       tl.Daten.Zeilen.push_back(std::move(r));
     }
-    chart.Left = 0;
+    chart.Left = kRand;
     chart.Top = 18;
     chart.Width = kBreite / 2;
     chart.Height = 270;
@@ -369,7 +971,7 @@ void TErgebnisbericht::Bewertungsteil(const TErgebnisAbschnitt& a, const TTabell
   // (O2, NH3) or the long-term loads and concentrations (AFS), and the two
   // charts of the parameter.
   tl.MitSpaltenkopf = false;
-  std::vector<std::string> felder{"Element", "Parameter"};
+  std::vector<std::string> felder{"Element", "Parameter", "Anforderung"};
   for (const char* g : {"G", "E", "M"})
     for (int i = 1; i <= 9; ++i) felder.push_back(g + std::to_string(i));
   for (const std::string& f : felder) {
@@ -378,37 +980,50 @@ void TErgebnisbericht::Bewertungsteil(const TErgebnisAbschnitt& a, const TTabell
   }
   for (int z : zeilen) {
     std::vector<TDatenmenge::TFeld> r;
+    const bool afs = s.Index("Parameter") >= 0 && AlsText(t.Wert(z, "Parameter")) == "AFS";
     for (const std::string& f : felder) {
+      if (f == "Anforderung") {
+        const std::string u = Bewertungstext(t, z);
+        r.emplace_back(u.empty() ? u : "Anforderungen " + u);
+        continue;
+      }
       const int i = s.Index(f);
       if (i < 0) {
         r.emplace_back(std::string());
         continue;
       }
       const TWert& w = t.Wert(z, i);
-      if (s.Felder[size_t(i)].Typ == TFeldTyp::Float)
-        r.emplace_back(IstNull(w)                  ? std::string()
-                       : std::isfinite(AlsZahl(w)) ? FormatiereBild(AlsZahl(w), "###,##0.00")
-                                                   : std::string("-"));
-      else
+      // The numbers of violations and those allowed are counts (the allowed
+      // 0,5 a half); the rest two decimals. An AFS row holds loads there.
+      const bool anzahl = !afs && (f[0] == 'E' || f[0] == 'M') && (f[1] - '0') % 3 != 2;
+      const double v = AlsZahl(w);
+      if (s.Felder[size_t(i)].Typ != TFeldTyp::Float)
         r.emplace_back(AlsText(w));
+      else if (IstNull(w))
+        r.emplace_back(std::string());
+      else
+        r.emplace_back(FormatiereBild(v, !anzahl              ? "###,##0.00"
+                                         : v == std::floor(v) ? "###,##0"
+                                                              : "###,##0.0"));
     }
     tl.Daten.Zeilen.push_back(std::move(r));
   }
   std::vector<TBandControl>& c = tl.Zeile.Controls;
-  c.push_back(Feld(0, 0, 260, "Element", true, Qt::AlignLeft));
-  c.push_back(Feld(264, 0, 80, "Parameter", true, Qt::AlignLeft));
+  c.push_back(Feld(kRand, 0, 250, "Element", true, Qt::AlignLeft));
+  c.push_back(Feld(kRand + 256, 0, 60, "Parameter", true, Qt::AlignLeft));
+  c.push_back(Feld(kRand + 256 + 66, 0, 200, "Anforderung", true, Qt::AlignLeft));
   auto markiert = [](TBandControl k, int tag) {
     k.Tag = tag;
     return k;
   };
   // Column positions of the class table.
-  const int x0 = 0, x1 = 96, w = 52;
+  const int x0 = kRand, x1 = kRand + 96, w = 52;
   auto spalte = [&](int i) { return x1 + i * w; };
   c.push_back(markiert(Text(x0, 20, 360, "Verletzungen Extremgrenzwert", true), kTagTitelExtrem));
   c.push_back(markiert(Text(x0, 34, 92, "Häufigkeitsklasse", true), kTagKlassen));
-  c.push_back(markiert(Text(spalte(0), 34, w - 4, "EG", true, Qt::AlignRight), kTagEG));
+  c.push_back(markiert(Text(spalte(0), 34, w - 4, "EG [mg/l]", true, Qt::AlignRight), kTagEG));
   c.push_back(markiert(Text(spalte(1), 34, w - 4, "Anzahl", true, Qt::AlignRight), kTagAnzahl));
-  c.push_back(markiert(Text(spalte(2), 34, w - 4, "n", true, Qt::AlignRight), kTagKlassen));
+  c.push_back(markiert(Text(spalte(2), 34, w - 4, "n [1/a]", true, Qt::AlignRight), kTagKlassen));
   c.push_back(markiert(Text(spalte(3), 34, w - 4, "n_zul", true, Qt::AlignRight), kTagKlassen));
   const char* klassen[3] = {"selten", "mittel", "häufig"};
   for (int k = 0; k < 3; ++k) {
@@ -422,7 +1037,7 @@ void TErgebnisbericht::Bewertungsteil(const TErgebnisAbschnitt& a, const TTabell
   }
   c.push_back(markiert(Text(x0, 96, 360, "Verletzungen Mittelwert", true), kTagKlassen));
   c.push_back(markiert(Text(x0, 110, 92, "Häufigkeitsklasse", true), kTagKlassen));
-  const char* mittel[5] = {"BG", "m", "Anzahl", "n", "n_zul"};
+  const char* mittel[5] = {"BG [mg/l]", "m", "Anzahl", "n [1/a]", "n_zul"};
   for (int j = 0; j < 5; ++j)
     c.push_back(
         markiert(Text(spalte(j), 110, w - 4, mittel[j], true, Qt::AlignRight), kTagKlassen));
@@ -442,7 +1057,7 @@ void TErgebnisbericht::Bewertungsteil(const TErgebnisAbschnitt& a, const TTabell
   c.push_back(markiert(Text(x0, 62, 92, "Grenzwert"), kTagAFS));
   c.push_back(markiert(Feld(spalte(0), 62, w - 4, "G1"), kTagAFS));
   c.push_back(markiert(Feld(spalte(1), 62, w - 4, "G3"), kTagAFS));
-  const int cx = 372, cb = (kBreite - cx) / 2 - 4, ch = 250;
+  const int cx = 372, cb = (kBreite - kRand - cx) / 2 - 4, ch = 250;
   for (int i = 0; i < 2; ++i) {
     chart.Left = cx + i * (cb + 8);
     chart.Top = 18;
@@ -476,7 +1091,7 @@ void TErgebnisbericht::Bewertungsteil(const TErgebnisAbschnitt& a, const TTabell
               afs ? "Gewässerbelastung im langjährigen Mittel" : "Verletzungen Extremgrenzwert";
           break;
         case kTagEG:
-          k.Caption = afs ? "kg/a" : "EG";
+          k.Caption = afs ? "kg/a" : "EG [mg/l]";
           break;
         case kTagAnzahl:
           k.Caption = afs ? "mg/l" : "Anzahl";

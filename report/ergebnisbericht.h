@@ -28,15 +28,15 @@ struct TErgebnisAbschnitt {
 };
 // Every section in printing order.
 const std::vector<TErgebnisAbschnitt>& ErgebnisAbschnitte();
-// The keys of a list such as "1;2;22" or "1,2,22"; texts that are no known
-// key go to unbekannt.
+// The keys of a list such as "0;1;2;22" or "1,2,22" (0: the summary);
+// texts that are no known key go to unbekannt.
 std::vector<int> AbschnitteAus(const std::string& text, std::vector<std::string>& unbekannt);
 
 // Whether row z of a table prints.
 using TZeilenAuswahl = std::function<bool(const TTabelle&, int)>;
 
 struct TErgebnisberichtOptionen {
-  std::vector<int> Abschnitte;                   // keys; empty: every section
+  std::vector<int> Abschnitte;                   // keys; empty: the summary and every section
   std::map<std::string, TZeilenAuswahl> Filter;  // by table name
   std::string Projekt;                           // shown in the page header
   // Tables beside the result tables (the input echo of a run), by name.
@@ -67,6 +67,7 @@ class TErgebnisbericht {
                                     QPagedPaintDevice&, std::string&);
   QRectF Flaeche(const QRect& r, int breite, int hoehe) const;
   struct TTeil;
+  void Zusammenfassungsteil();
   void Bewertungsteil(const TErgebnisAbschnitt& a, const TTabelle& t,
                       const std::vector<int>& zeilen);
   std::vector<std::unique_ptr<TTeil>> FTeile;
@@ -75,6 +76,45 @@ class TErgebnisbericht {
   bool FLogarithmisch = false;
   bool FDruck = false;  // onto a printer or PDF, not into page pictures
 };
+
+// The head of a column as a person reads it: the quantity (first line) and
+// its unit or group (second line), for a column of a result or input table.
+// Columns without a description keep their name.
+struct TSpaltenkopf {
+  std::string Name, Einheit;
+  // "Name [Einheit]" on one line, or the two lines joined by a line break.
+  std::string Text(bool zweiZeilen = false) const;
+};
+TSpaltenkopf Spaltenkopf(const std::string& tabelle, const std::string& feld);
+
+// The verdict of a row of an assessment table ("CDSHDAbfluss",
+// "CDSHDAuswertung") as a person reads it: "verletzt" or "eingehalten";
+// empty for other tables or a row without the figures. The stored OK keeps
+// its meaning (true where the requirement is violated).
+std::string Bewertungstext(const TTabelle& t, int zeile);
+// Whether a column is shown as the verdict text instead of its stored value.
+bool IstBewertungsspalte(const TTabelle& t, int spalte);
+
+// A value of a table as the report and the window show it: German numbers
+// (whole numbers without decimals where the column holds only whole
+// numbers), dates "dd.mm.yyyy hh:mm:ss", Booleans "Ja"/"Nein" and the
+// verdict of an assessment row.
+std::string Zellentext(const TTabelle& t, int zeile, int spalte, bool ganzzahlig);
+// Whether every non-empty value of a numeric column among the rows is a
+// whole number (counts, event numbers, inhabitants).
+bool Ganzzahlig(const TTabelle& t, int spalte, const std::vector<int>& zeilen);
+
+// The summary of a run: period, volume balance, the overflows of every
+// structure per year, the verdicts of the assessment. Rows of up to six
+// texts; a heading row opens a block, a head row names its columns.
+struct TZusammenfassungsZeile {
+  enum class TArt { Ueberschrift, Kopf, Zeile, Leer };
+  TArt Art = TArt::Zeile;
+  std::vector<std::string> Spalten;
+};
+std::vector<TZusammenfassungsZeile> Zusammenfassung(const TDataModule2& dm);
+// The key of the summary section (printed first; with every section).
+inline constexpr int kZusammenfassung = 0;
 
 // The report onto a printer (or another paged device); the number of
 // pages, -1 on failure (message in fehler).

@@ -197,7 +197,7 @@ void DosisDaten(const TDataModule2& dm, const std::string& element, int paramete
   erstes.XAchse = QStringLiteral("Ereignis");
   erstes.YAchse = achse;
   zweites.Titel = QStringLiteral("Ereignis-Mittelwerte");
-  zweites.XAchse = QStringLiteral("Einwirkzeit");
+  zweites.XAchse = QStringLiteral("Einwirkzeit [h]");
   zweites.YAchse = achse;
   const TKlassensatz k = KlassenAusG8(g8);
   const TTabelle& ev = dm.CDSESTEreignisse;
@@ -239,8 +239,9 @@ const QColor kFarben[] = {QColor(0x20, 0x9f, 0xdf), QColor(0x99, 0xca, 0x53),
                           QColor(0xf6, 0xa6, 0x25), QColor(0x6d, 0x5f, 0xd5),
                           QColor(0xbf, 0x59, 0x3e), QColor(0x40, 0x40, 0x40)};
 
-// Round steps (1, 2, 5 times a power of ten) for about n intervals.
-double Schritt(double spanne, int n) {
+}  // namespace
+
+double Achsenschritt(double spanne, int n) {
   if (!(spanne > 0) || !std::isfinite(spanne)) return 1;
   const double roh = spanne / std::max(n, 1);
   const double p = std::pow(10.0, std::floor(std::log10(roh)));
@@ -249,11 +250,17 @@ double Schritt(double spanne, int n) {
   return 10 * p;
 }
 
+int Achsenstellen(double schritt) {
+  if (!(schritt > 0) || !std::isfinite(schritt)) return 0;
+  return std::clamp(static_cast<int>(std::ceil(-std::log10(schritt) - 1e-9)), 0, 6);
+}
+
+namespace {
+
 QString Zahltext(double v, double schritt) {
   const QLocale de(QLocale::German, QLocale::Germany);
   if (std::abs(v) < schritt * 1e-9) v = 0;
-  const int stellen = std::clamp(static_cast<int>(std::ceil(-std::log10(schritt))), 0, 6);
-  return de.toString(v, 'f', stellen);
+  return de.toString(v, 'f', Achsenstellen(schritt));
 }
 
 }  // namespace
@@ -344,11 +351,11 @@ void ZeichneDiagramm(QPainter& p, const QRectF& r, const TDiagrammDaten& d, bool
   }
   if (xmax <= xmin) xmax = xmin + 1;
   if (ymax <= ymin) ymax = ymin + 1;
-  const double ys = Schritt(ymax - ymin, 5);
+  const double ys = Achsenschritt(ymax - ymin, 5);
   ymin = std::floor(ymin / ys) * ys;
   ymax = std::ceil((ymax + (ymax - ymin) * 0.05) / ys) * ys;
   const double xs =
-      d.Jahresachse ? std::max(1.0, Schritt(xmax - xmin, 10)) : Schritt(xmax - xmin, 6);
+      d.Jahresachse ? std::max(1.0, Achsenschritt(xmax - xmin, 10)) : Achsenschritt(xmax - xmin, 6);
   double lx0 = 0, lx1 = 1;
   if (logarithmisch) {
     lx0 = std::floor(std::log10(xmin));
@@ -360,11 +367,14 @@ void ZeichneDiagramm(QPainter& p, const QRectF& r, const TDiagrammDaten& d, bool
   double yLabel = 0;
   for (double v = ymin; v <= ymax + ys * 0.5; v += ys)
     yLabel = std::max(yLabel, fm.horizontalAdvance(Zahltext(v, ys)));
+  // Below the plot: the labels of the x axis (turned years start below the
+  // lowest value label), a gap, the axis caption; nothing touches.
   double xLabel = fm.height();
-  if (d.Jahresachse) xLabel = fm.horizontalAdvance(QStringLiteral("0000")) + einheit * 0.3;
+  if (d.Jahresachse) xLabel = fm.horizontalAdvance(QStringLiteral("0000")) + fm.height() * 0.6;
+  const double xTitel = unten - einheit * 0.2 - fm.height();
   const QRectF f(
       QPointF(r.left() + fm.height() * 1.4 + yLabel + einheit * 0.5, oben + einheit * 0.3),
-      QPointF(r.right() - einheit, unten - einheit * 0.3 - xLabel - fm.height() * 1.2));
+      QPointF(r.right() - einheit, xTitel - einheit * 0.6 - xLabel));
   if (f.width() < 10 || f.height() < 10) {
     p.restore();
     return;
@@ -394,7 +404,8 @@ void ZeichneDiagramm(QPainter& p, const QRectF& r, const TDiagrammDaten& d, bool
     p.setPen(QPen(Qt::black, 0));
     if (d.Jahresachse) {
       p.save();
-      p.translate(x + fm.ascent() / 2.5, f.bottom() + einheit * 0.3 + fm.horizontalAdvance(t));
+      p.translate(x + fm.ascent() / 2.5,
+                  f.bottom() + einheit * 0.2 + fm.height() * 0.6 + fm.horizontalAdvance(t));
       p.rotate(-90);
       p.drawText(QPointF(0, 0), t);
       p.restore();
@@ -415,8 +426,7 @@ void ZeichneDiagramm(QPainter& p, const QRectF& r, const TDiagrammDaten& d, bool
   }
   p.setPen(QPen(Qt::black, 0));
   p.drawRect(f);
-  p.drawText(QRectF(f.left(), unten - einheit * 0.3 - fm.height() * 1.2, f.width(), fm.height()),
-             Qt::AlignHCenter, d.XAchse);
+  p.drawText(QRectF(f.left(), xTitel, f.width(), fm.height()), Qt::AlignHCenter, d.XAchse);
   p.save();
   p.translate(r.left() + einheit * 0.3, f.center().y());
   p.rotate(-90);

@@ -57,6 +57,11 @@ void DosisDaten(const TDataModule2& dm, const std::string& element, int paramete
 // Parameter number from the text of the column Parameter (O → 1, N → 2, A → 3).
 int ParameterNummer(const std::string& parameter);
 
+// Round steps of an axis (1, 2 or 5 times a power of ten) for about n
+// intervals over the span, and the decimals their labels need.
+double Achsenschritt(double spanne, int n);
+int Achsenstellen(double schritt);
+
 // The colour of series i of a chart whose series have none of their own.
 QColor Reihenfarbe(const TReihe& r, size_t i);
 

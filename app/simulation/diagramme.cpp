@@ -24,7 +24,10 @@ void Fuelle(QChart& chart, const TDiagrammDaten& d, bool logarithmisch) {
   for (QAbstractAxis* a : chart.axes(Qt::Vertical)) y = qobject_cast<QValueAxis*>(a);
   chart.removeAllSeries();
   chart.setLocalizeNumbers(true);
-  chart.setLocale(QLocale(QLocale::German, QLocale::Germany));
+  // Decimal comma; years read as years ("2001", not "2.001").
+  QLocale de(QLocale::German, QLocale::Germany);
+  de.setNumberOptions(QLocale::OmitGroupSeparator);
+  chart.setLocale(de);
   if (x && (x->type() == QAbstractAxis::AxisTypeLogValue) != logarithmisch) {
     chart.removeAxis(x);
     delete x;
@@ -87,9 +90,32 @@ void Fuelle(QChart& chart, const TDiagrammDaten& d, bool logarithmisch) {
   }
   if (xmax <= xmin) xmax = xmin + 1;
   if (ymax <= ymin) ymax = ymin + 1;
-  x->setRange(xmin, xmax);
-  y->setRange(ymin, ymax + (ymax - ymin) * 0.05);
-  if (auto* vy = qobject_cast<QValueAxis*>(y)) vy->applyNiceNumbers();
+  // Both axes on round steps, labelled with the decimals the step needs;
+  // a year axis in whole years.
+  auto rund = [](QValueAxis* a, double von, double bis, int n, bool jahre) {
+    double schritt = Achsenschritt(bis - von, n);
+    if (jahre) schritt = std::max(1.0, schritt);
+    von = std::floor(von / schritt + 1e-9) * schritt;
+    bis = std::ceil(bis / schritt - 1e-9) * schritt;
+    if (bis <= von) bis = von + schritt;
+    a->setRange(von, bis);
+    a->setTickType(QValueAxis::TicksDynamic);
+    a->setTickAnchor(von);
+    a->setTickInterval(schritt);
+    a->setMinorTickCount(0);
+    a->setLabelFormat(QStringLiteral("%.") + QString::number(Achsenstellen(schritt)) +
+                      QStringLiteral("f"));
+  };
+  if (auto* vx = qobject_cast<QValueAxis*>(x))
+    rund(vx, xmin, xmax, 6, d.Jahresachse);
+  else
+    x->setRange(xmin, xmax);
+  if (d.Jahresachse) {
+    if (auto* vx = qobject_cast<QValueAxis*>(x)) vx->setLabelsAngle(-90);
+  } else {
+    x->setLabelsAngle(0);
+  }
+  rund(y, ymin, ymax + (ymax - ymin) * 0.05, 5, false);
 }
 
 QString Legendentext(const TDiagrammDaten& d) {

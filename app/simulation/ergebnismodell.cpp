@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "report/ergebnisbericht.h"
+
 namespace t21 {
 
 namespace {
@@ -191,6 +193,10 @@ void TErgebnisModell::Neu() {
   if (FTabelle)
     for (int z = 0; z < FTabelle->Anzahl(); ++z)
       if (FFilter.Passt(*FTabelle, z)) FZeilen.push_back(z);
+  FGanzzahlig.clear();
+  if (FTabelle)
+    for (int i = 0; i < FTabelle->Spalten(); ++i)
+      FGanzzahlig.push_back(Ganzzahlig(*FTabelle, i, FZeilen));
   endResetModel();
 }
 
@@ -211,20 +217,27 @@ QVariant TErgebnisModell::data(const QModelIndex& i, int rolle) const {
   const int z = Tabellenzeile(i.row());
   if (z < 0) return {};
   const TFeld& f = FTabelle->Schema().Felder[static_cast<size_t>(i.column())];
-  if (rolle == Qt::DisplayRole) return AnzeigeText(f, FTabelle->Wert(z, i.column()));
+  if (rolle == Qt::DisplayRole) {
+    const bool ganz = size_t(i.column()) < FGanzzahlig.size() && FGanzzahlig[size_t(i.column())];
+    return QString::fromStdString(Zellentext(*FTabelle, z, i.column(), ganz));
+  }
   if (rolle == Qt::TextAlignmentRole)
-    return f.Typ == TFeldTyp::Float || f.Typ == TFeldTyp::Integer
+    return (f.Typ == TFeldTyp::Float || f.Typ == TFeldTyp::Integer) &&
+                   !IstBewertungsspalte(*FTabelle, i.column())
                ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
   return {};
 }
 
 QVariant TErgebnisModell::headerData(int s, Qt::Orientation o, int rolle) const {
-  if (rolle != Qt::DisplayRole) return {};
-  if (o == Qt::Vertical) return s + 1;
+  if (rolle != Qt::DisplayRole && rolle != Qt::ToolTipRole) return {};
+  if (o == Qt::Vertical) return rolle == Qt::DisplayRole ? QVariant(s + 1) : QVariant();
   if (!FTabelle || s < 0 || s >= FTabelle->Spalten()) return {};
   const TFeld& f = FTabelle->Schema().Felder[static_cast<size_t>(s)];
-  return QString::fromStdString(f.Label.empty() ? f.Name : f.Label);
+  if (rolle == Qt::ToolTipRole) return QString::fromStdString(f.Name);
+  if (!f.Label.empty()) return QString::fromStdString(f.Label);
+  // The quantity over its unit; the stored name shows as the tool tip.
+  return QString::fromStdString(Spaltenkopf(FTabelle->Schema().Name, f.Name).Text(true));
 }
 
 }  // namespace t21

@@ -78,6 +78,7 @@ class TErgebnisModell : public QAbstractTableModel {
   const TTabelle* FTabelle = nullptr;
   TErgebnisFilter FFilter;
   std::vector<int> FZeilen;
+  std::vector<bool> FGanzzahlig;  // per column: only whole numbers in the rows shown
 };
 
 }  // namespace t21

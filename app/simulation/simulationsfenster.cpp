@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -355,6 +356,27 @@ void TSimulationForm::BaueOberflaeche() {
   FLeereSeite = new QLabel(QStringLiteral("Wählen Sie einen Unter-Eintrag ..."));
   static_cast<QLabel*>(FLeereSeite)->setAlignment(Qt::AlignCenter);
   FStapel->addWidget(FLeereSeite);
+  // The summary of the run, first.
+  auto* zusammen = new QWidget;
+  {
+    auto* l = new QVBoxLayout(zusammen);
+    l->addWidget(new QLabel(QStringLiteral("<b>Zusammenfassung</b>")));
+    FZusammenfassung = new QTextBrowser;
+    FZusammenfassung->setObjectName(QStringLiteral("Zusammenfassung"));
+    l->addWidget(FZusammenfassung, 1);
+    auto* unten = new QHBoxLayout;
+    auto* report = new QPushButton(QStringLiteral("Report erzeugen"));
+    report->setObjectName(QStringLiteral("ButtonSingleReport"));
+    report->setProperty("tag", kZusammenfassung);
+    unten->addWidget(report);
+    unten->addStretch();
+    l->addLayout(unten);
+    connect(report, &QPushButton::clicked, this,
+            [this] { ReportVorschau({kZusammenfassung}, QStringLiteral("Zusammenfassung")); });
+  }
+  FStapel->addWidget(zusammen);
+  auto* zusammenEintrag = new QTreeWidgetItem(FBaum, {QStringLiteral("Zusammenfassung")});
+  zusammenEintrag->setData(0, Qt::UserRole, FStapel->indexOf(zusammen));
   std::map<std::string, QTreeWidgetItem*> gruppen;
   auto gruppe = [&](const char* name) {
     auto& g = gruppen[name];
@@ -812,6 +834,51 @@ void TSimulationForm::FillBoxes() {
   }
   FPruefModell->Neu();
   PruefTabelle->resizeColumnsToContents();
+  ZeigeZusammenfassung();
+}
+
+void TSimulationForm::ZeigeZusammenfassung() {
+  if (!FHatErgebnisse) {
+    FZusammenfassung->setHtml(QStringLiteral("<p>Noch keine Ergebnisse.</p>"));
+    return;
+  }
+  // The rows of the printed summary as tables, one per block.
+  QString h = QStringLiteral("<html><body>");
+  bool offen = false;
+  auto schliessen = [&] {
+    if (offen) h += QStringLiteral("</table>");
+    offen = false;
+  };
+  auto oeffnen = [&] {
+    if (!offen) h += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\" border=\"0\">");
+    offen = true;
+  };
+  for (const TZusammenfassungsZeile& z : Zusammenfassung(FErgebnisse)) {
+    using A = TZusammenfassungsZeile::TArt;
+    if (z.Art == A::Leer) continue;
+    if (z.Art == A::Ueberschrift) {
+      schliessen();
+      h += QStringLiteral("<h3>%1</h3>")
+               .arg(QString::fromStdString(z.Spalten.at(0)).toHtmlEscaped());
+      continue;
+    }
+    oeffnen();
+    h += QStringLiteral("<tr>");
+    for (size_t i = 0; i < 6; ++i) {
+      const QString t =
+          i < z.Spalten.size() ? QString::fromStdString(z.Spalten[i]).toHtmlEscaped() : QString();
+      const bool links = i == 0 || i == 5;
+      QString zelle = z.Art == A::Kopf ? QStringLiteral("<b>%1</b>").arg(t) : t;
+      if (t == QStringLiteral("verletzt"))
+        zelle = QStringLiteral("<b><span style=\"color:#b00000\">verletzt</span></b>");
+      h += QStringLiteral("<td align=\"%1\" style=\"padding-right:18px\">%2</td>")
+               .arg(links ? QStringLiteral("left") : QStringLiteral("right"), zelle);
+    }
+    h += QStringLiteral("</tr>");
+  }
+  schliessen();
+  h += QStringLiteral("</body></html>");
+  FZusammenfassung->setHtml(h);
 }
 
 void TSimulationForm::SeiteKopieren(const QString& titel) {
@@ -857,6 +924,8 @@ void TSimulationForm::ButtonDruckenClick() {
   std::vector<int> gewaehlt;
   for (const TErgebnisAbschnitt& a : ErgebnisAbschnitte())
     if (dlg.Gewaehlt(a.Schluessel)) gewaehlt.push_back(a.Schluessel);
+  // The summary opens every report of chosen sections.
+  if (!gewaehlt.empty()) gewaehlt.insert(gewaehlt.begin(), kZusammenfassung);
   if (r == QDialog::Accepted)
     ReportVorschau(gewaehlt, QStringLiteral("Ergebnisse"));
   else

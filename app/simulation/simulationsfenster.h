@@ -35,6 +35,7 @@ class QSlider;
 class QStackedWidget;
 class QTabWidget;
 class QTableView;
+class QTextBrowser;
 class QTimeEdit;
 class QTimer;
 class QTreeWidget;
@@ -97,6 +98,8 @@ class TSimulationForm : public QDialog {
   QStringList Seitentitel() const;
   QTabWidget* Reiter() const { return FReiter; }
   QChartView* DiagrammAnsicht(int i) const;  // 0 hydrology, 1 and 2 the dose charts
+  // The summary page (its rows are those of the printed summary).
+  QTextBrowser* ZusammenfassungsAnsicht() const { return FZusammenfassung; }
   // Saves a chart as SVG or PNG (by the extension); false with a message.
   bool DiagrammSpeichern(int i, const QString& datei);
   void DiagrammKopieren(int i);
@@ -157,6 +160,7 @@ class TSimulationForm : public QDialog {
   const TTabelle& Tab(const TSeite& s) const;
   bool Gehalten(const TSeite& s) const;
   void ZeigeTabellen();
+  void ZeigeZusammenfassung();
   bool Speichern(const QString& datei, QString& fehler);
   TErgebnisberichtOptionen BerichtOptionen(const std::vector<int>& abschnitte) const;
 
@@ -180,6 +184,7 @@ class TSimulationForm : public QDialog {
   QStackedWidget* FStapel = nullptr;
   QTabWidget* FReiter = nullptr;
   QWidget* FLeereSeite = nullptr;
+  QTextBrowser* FZusammenfassung = nullptr;
   QChartView* FDiagramme[3] = {nullptr, nullptr, nullptr};
   QCheckBox* FLogarithmisch = nullptr;
   QLabel* FLegende = nullptr;  // of the dose charts
