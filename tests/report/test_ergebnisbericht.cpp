@@ -141,7 +141,7 @@ class TestErgebnisbericht : public QObject {
       for (const char* c : {"Gewässerbelastung im langjährigen Mittel", "kg/a", "mg/l",
                             "Jahresmittelwert", "Grenzwert"})
         QVERIFY2(g.Sichtbar.count(c) == afs, qPrintable(wo + ": " + c));
-      for (const char* c : {"Verletzungen Extremgrenzwert", "Verletzungen Mittelwert", "EG",
+      for (const char* c : {"Verletzungen Extremgrenzwert", "Verletzungen Mittelwert", "EG [mg/l]",
                             "Anzahl", "n_zul", "Häufigkeitsklasse", "selten", "häufig"})
         QVERIFY2(g.Sichtbar.count(c) == !afs, qPrintable(wo + ": " + c));
     }

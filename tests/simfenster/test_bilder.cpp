@@ -60,6 +60,8 @@ class TestSimfensterBilder : public QObject {
     Bild(f, "nachher");
     f.Reiter()->setCurrentIndex(0);
     Bild(f, "systempruefung");
+    QVERIFY(f.ZeigeSeite("Zusammenfassung"));
+    Bild(f, "Zusammenfassung");
     for (const QString& t : f.Seitentitel()) {
       QVERIFY(f.ZeigeSeite(t));
       if (QTableView* v = f.SeitenTabelle(t); v && v->model()->rowCount() > 0) v->selectRow(0);

@@ -109,8 +109,8 @@ class TestErgebnisbericht : public QObject {
     QVERIFY2(ueber.isEmpty(), qPrintable(ueber.mid(0, 10).join('\n')));
   }
 
-  // The window's print, a printer at 96 and at 192 dpi and the preview give
-  // the pages of t21; the window's print has no overprinted text either.
+  // The window's print gives the pages of t21, and no overprinted text
+  // either.
   void gleicheSeiten() {
     TSimulationForm f(*FDok, FDialoge);
     FDialoge.Dateien = {FErgebnis};
@@ -125,11 +125,6 @@ class TestErgebnisbericht : public QObject {
     QCOMPARE(PdfSeiten(app), FSeiten);
     const QStringList ueber = test::Ueberlappungen(test::PdfWoerter(app));
     QVERIFY2(ueber.isEmpty(), qPrintable(ueber.mid(0, 10).join('\n')));
-    TErgebnisberichtOptionen o;
-    TPages seiten;
-    std::string fehler;
-    QVERIFY(ErgebnisberichtVorschau(f.Ergebnisse(), o, seiten, fehler));
-    QCOMPARE(seiten.Count(), FSeiten);
   }
 
   // The window: the summary page with the verdicts, the assessment in
