@@ -98,10 +98,13 @@ void Fuelle(QChart& chart, const TDiagrammDaten& d, bool logarithmisch) {
     von = std::floor(von / schritt + 1e-9) * schritt;
     bis = std::ceil(bis / schritt - 1e-9) * schritt;
     if (bis <= von) bis = von + schritt;
+    // Fixed ticks while range and step change: dynamic ticks of the old
+    // step over the new range could be millions.
+    a->setTickType(QValueAxis::TicksFixed);
     a->setRange(von, bis);
-    a->setTickType(QValueAxis::TicksDynamic);
     a->setTickAnchor(von);
     a->setTickInterval(schritt);
+    a->setTickType(QValueAxis::TicksDynamic);
     a->setMinorTickCount(0);
     a->setLabelFormat(QStringLiteral("%.") + QString::number(Achsenstellen(schritt)) +
                       QStringLiteral("f"));

@@ -756,6 +756,13 @@ void TSimulationForm::SeiteAnwenden(TSeite& s) {
   if (s.OK && s.OK->currentIndex() > 0) f.OK = s.OK->currentIndex() == 2 ? 1 : 0;
   s.Modell->SetzeFilter(f);
   s.FilterText->setText(QString::fromStdString(f.Text(t)));
+  // Columns that no row of the table fills (parts of the assessment tables
+  // left for later use) are not shown, as on paper.
+  for (int i = 0; i < t.Spalten(); ++i) {
+    bool leer = t.Anzahl() > 0 && !IstBewertungsspalte(t, i);
+    for (int z = 0; z < t.Anzahl() && leer; ++z) leer = IstNull(t.Wert(z, i));
+    s.Ansicht->setColumnHidden(i, leer);
+  }
   if (s.Art->Bewertung) Diagrammzeile(s);
 }
 
