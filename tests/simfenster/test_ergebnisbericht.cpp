@@ -20,7 +20,7 @@
 #include "document/dokument.h"
 #include "qtsupport/falsche_dialoge.h"
 #include "report/ergebnisbericht.h"
-#include "support/pdfwoerter.h"
+#include "qtsupport/wortkisten.h"
 
 using namespace t21;
 
@@ -35,8 +35,15 @@ QString PdfText(const QString& datei, int von = 0, int bis = 0) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+std::vector<std::vector<test::TWort>> Woerter(const QString& datei) {
+  QString fehler;
+  auto w = test::Wortkisten(datei, fehler);
+  if (!fehler.isEmpty()) qWarning("%s", qPrintable(fehler));
+  return w;
+}
+
 int PdfSeiten(const QString& datei) {
-  return int(test::PdfWoerter(datei).size());
+  return int(Woerter(datei).size());
 }
 
 }  // namespace
@@ -105,12 +112,12 @@ class TestErgebnisbericht : public QObject {
       QVERIFY2(!t.contains(QString::fromUtf8(roh)), roh);
     // The class table's counts: "135" violations, not "135,00".
     QVERIFY(!t.contains(QRegularExpression("\\b\\d+,00\\s+\\d+,\\d\\d\\s+25,00\\b")));
-    const QStringList ueber = test::Ueberlappungen(test::PdfWoerter(FBericht));
-    QVERIFY2(ueber.isEmpty(), qPrintable(ueber.mid(0, 10).join('\n')));
+    const auto ueber = test::Ueberlappungen(Woerter(FBericht));
+    QVERIFY2(ueber.empty(), qPrintable(test::Beschreibe(ueber)));
   }
 
   // The window's print gives the pages of t21, and no overprinted text
-  // either.
+  // either; so do a printer at 96 and at 192 dpi and the preview.
   void gleicheSeiten() {
     TSimulationForm f(*FDok, FDialoge);
     FDialoge.Dateien = {FErgebnis};
@@ -123,8 +130,22 @@ class TestErgebnisbericht : public QObject {
     FDialoge.Drucke = {{0, 0, app}};
     f.ButtonDruckenClick();
     QCOMPARE(PdfSeiten(app), FSeiten);
-    const QStringList ueber = test::Ueberlappungen(test::PdfWoerter(app));
-    QVERIFY2(ueber.isEmpty(), qPrintable(ueber.mid(0, 10).join('\n')));
+    const auto ueber = test::Ueberlappungen(Woerter(app));
+    QVERIFY2(ueber.empty(), qPrintable(test::Beschreibe(ueber)));
+    // The window prints through a printer; at 96 and at 192 dpi, and in the
+    // preview, the pages are the same.
+    for (int dpi : {96, 192}) {
+      QPrinter drucker(QPrinter::HighResolution);
+      drucker.setOutputFormat(QPrinter::PdfFormat);
+      drucker.setOutputFileName(FTmp.filePath(QStringLiteral("dpi%1.pdf").arg(dpi)));
+      drucker.setResolution(dpi);
+      std::string fehler;
+      QCOMPARE(ErgebnisberichtDrucken(f.Ergebnisse(), {}, drucker, fehler), FSeiten);
+    }
+    TPages seiten;
+    std::string fehler;
+    QVERIFY(ErgebnisberichtVorschau(f.Ergebnisse(), {}, seiten, fehler));
+    QCOMPARE(seiten.Count(), FSeiten);
   }
 
   // The window: the summary page with the verdicts, the assessment in
