@@ -38,8 +38,10 @@ inline constexpr const char* kMGLUngueltig = "ungültige Messwert-Datei";
 std::string MGLZeilenFehler(int zeile);
 
 // Reads a measurement from its text or its file; false with the message
-// when it is empty, has another first line, a line that cannot be read (the
-// message names it) or cannot be opened. On failure ziel stays as it was.
+// when it is empty, has another first line, a line that cannot be read or
+// does not come later than the one before (the message names the line and
+// the cause), fewer than two values, or the file cannot be opened (only
+// regular files are read). On failure ziel stays as it was.
 bool LiesMGLText(const std::string& text, TGanglinie& ziel, std::string& meldung,
                  const TZahlenformat& f = TZahlenformat::Deutsch());
 bool LiesMGL(const std::string& datei, TGanglinie& ziel, std::string& meldung,
