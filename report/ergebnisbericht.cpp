@@ -894,8 +894,9 @@ void TErgebnisbericht::Zusammenfassungsteil() {
     const bool ueberschrift = art == TZusammenfassungsZeile::TArt::Ueberschrift;
     for (size_t i = 0; i < c.size(); ++i) {
       c[i].Fett = art != TZusammenfassungsZeile::TArt::Zeile;
-      c[i].Punkte = ueberschrift ? kPunkte + 1.5 : kPunkte;
-      c[i].Height = ueberschrift ? 14 : 12;
+      c[i].Punkte = ueberschrift ? kPunkte + 0.5 : kPunkte;
+      c[i].Top = ueberschrift ? 0 : 1;
+      c[i].Height = ueberschrift ? 13 : 12;
     }
     c[0].Width = (ueberschrift ? x[6] : x[1]) - x[0] - 8;
   };

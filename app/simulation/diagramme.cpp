@@ -54,6 +54,9 @@ void Fuelle(QChart& chart, const TDiagrammDaten& d, bool logarithmisch) {
   }
   x->setTitleText(d.XAchse);
   y->setTitleText(d.YAchse);
+  // Captions in the labels' font, so that a low chart keeps its unit
+  // readable.
+  for (QAbstractAxis* a : {x, static_cast<QAbstractAxis*>(y)}) a->setTitleFont(a->labelsFont());
   chart.legend()->setVisible(!d.EigeneLegende);
   double xmin = std::numeric_limits<double>::max(), xmax = -xmin;
   double ymin = 0, ymax = 0;
