@@ -393,6 +393,7 @@ void TEditor::Druecken(QMouseEvent* e) {
   // lost (to a modal dialog); the earlier drag ends here.
   if (FLBDown && e->button() == Qt::LeftButton) {
     FLBDown = false;
+    FZiehen.Beende();
     ZugBeenden();
   }
   if (FLBDown) return;
@@ -603,6 +604,10 @@ void TEditor::Cursor(const QPoint& p) {
     else if (HatKastenGriffe(*s) && (g == 6 || g == 12))
       c = Qt::SizeVerCursor;
   }
+  // Over a connection dot the cross-hair says that a drag from here connects.
+  if (c == Qt::ArrowCursor && !FLBDown && FModus == TVerbindeModus::Keiner &&
+      AnschlussBei(*Modell(), Ans(), {p.x(), p.y()}, 4).Shape)
+    c = Qt::CrossCursor;
   if (FAnsicht->cursor().shape() != c) FAnsicht->setCursor(c);
 }
 

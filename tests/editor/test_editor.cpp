@@ -256,7 +256,10 @@ class TestEditor : public QObject {
     const QString titel = QString::fromStdString(a.dok.RueckgaengigTitel());
     const TCadShape* A = a.S("A");
     const QPoint aus = punkt(DockAb(*A, v));
-    // While dragging the rubber band follows and the link is announced.
+    // Over a dot the cross-hair; while dragging the rubber band follows
+    // and the link is announced.
+    QTest::mouseMove(&a.ansicht, aus);
+    QCOMPARE(a.ansicht.cursor().shape(), Qt::CrossCursor);
     QTest::mousePress(&a.ansicht, Qt::LeftButton, {}, aus);
     QVERIFY(a.editor.ZiehtVerbindung());
     a.Bewege(a.Mitte("B"));
