@@ -80,7 +80,8 @@ QString TZiehVerbinden::Hinweis(const TCadModel& m) const {
   if (!q) return {};
   QString text =
       QStringLiteral("%1 verbinden: auf das Ziel ziehen und dort loslassen").arg(Q(q->Name));
-  if (FGueltig.empty()) text += QStringLiteral(" (keine Komponente der Zeichnung nimmt es an)");
+  if (FGueltig.empty())
+    text += QStringLiteral(" (keine Komponente der Zeichnung nimmt diese Verbindung an)");
   return text + QStringLiteral(".");
 }
 
