@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <iomanip>
 
-#include "cli/nachweis.h"
+#include "model/nachweis.h"
 #include "model/format.h"
 
 namespace t21 {

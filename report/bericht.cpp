@@ -12,7 +12,7 @@
 #include <optional>
 #include <thread>
 
-#include "cli/nachweis.h"
+#include "model/nachweis.h"
 #include "report/pdfteile.h"
 #include "report/repprinter.h"
 #include "report/textlauf.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "cli/nachweis.h"
+#include "model/nachweis.h"
 #include "model/catchments.h"
 #include "model/datum.h"
 #include "model/discharge.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "cli/ausgabe.h"
-#include "cli/nachweis.h"
+#include "model/nachweis.h"
 #include "model/discharge.h"
 #include "model/format.h"
 #include "model/structures.h"

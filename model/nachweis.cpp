@@ -1,4 +1,4 @@
-#include "cli/nachweis.h"
+#include "model/nachweis.h"
 
 #include <algorithm>
 
