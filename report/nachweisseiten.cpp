@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "model/nachweis.h"
 #include "model/catchments.h"
 #include "model/datum.h"
 #include "model/discharge.h"
+#include "model/nachweis.h"
 #include "model/net.h"
 #include "model/plant.h"
 #include "model/structures.h"
@@ -1311,7 +1311,8 @@ void Bemessungsregen(TSeite& S, const TNET& N) {
   S.SetA();
 }
 
-void Deckblatt(TSeite& S, const TM3Model& m, const TNachweisOptionen& o) {
+void Deckblatt(TSeite& S, const TM3Model& m, const TBerichtsplan& plan,
+               const TNachweisOptionen& o) {
   const TNET& N = m.Netz();
   S.SetA();
   S.y = 1.2;
@@ -1353,9 +1354,24 @@ void Deckblatt(TSeite& S, const TM3Model& m, const TNachweisOptionen& o) {
                               {"Telefon", v.Telefon},
                               {"Fax", v.Fax},
                               {"e-mail", v.EMail}});
+  // The checks at a glance; the summary has each of them.
+  int verletzt = 0, offen = 0;
+  for (const TPruefzeile& z : plan.Pruefungen) {
+    offen += !z.Bewertbar;
+    verletzt += z.Bewertbar && !z.Eingehalten;
+  }
+  const int n = static_cast<int>(plan.Pruefungen.size());
+  std::string ergebnis = std::to_string(n) + (n == 1 ? " Nachweis" : " Nachweise");
+  ergebnis +=
+      verletzt == 0 ? ", alle eingehalten" : ", davon " + std::to_string(verletzt) + " verletzt";
+  if (verletzt == 0 && offen > 0) ergebnis = std::to_string(n) + " Nachweise";
+  if (offen > 0) ergebnis += ", " + std::to_string(offen) + " nicht konfiguriert";
+  if (const int s = plan.SeiteVon(TSeitenart::Zusammenfassung); s > 0)
+    ergebnis += " (Zusammenfassung Seite " + std::to_string(s) + ")";
   block("Berechnung", {{"Programm", std::string(kProgrammName) + ", " + kProgrammVersion},
                        {"Regelwerke", kRegelwerke},
-                       {"Bemessungsregen", N.Spenden.name.empty() ? "-" : N.Spenden.name}});
+                       {"Bemessungsregen", N.Spenden.name.empty() ? "-" : N.Spenden.name},
+                       {"Ergebnis", ergebnis}});
 }
 
 void Inhalt(TSeite& S, const TM3Model& m, const std::vector<TCadShape*>& liste,
@@ -1491,7 +1507,7 @@ void ZeichneInhalt(TSeite& S, TM3Model& m, const std::vector<TCadShape*>& liste,
                    const TNachweisOptionen& o) {
   switch (seite.Art) {
     case TSeitenart::Deckblatt:
-      Deckblatt(S, m, o);
+      Deckblatt(S, m, *plan, o);
       return;
     case TSeitenart::Inhalt:
       Inhalt(S, m, liste, *plan, seite.Blatt, kInhaltZeilen);
@@ -1592,7 +1608,11 @@ TVerfasser VerfasserAusText(const std::string& text) {
   };
   int frei = 0;
   for (const std::string& zeile : zeilen) {
-    if (zeile.empty()) continue;
+    if (zeile.empty()) {
+      // Among plain lines an empty one keeps its field's place.
+      if (frei > 0) ++frei;
+      continue;
+    }
     const size_t d = zeile.find(':');
     std::string* ziel = nullptr;
     std::string wert = zeile;

@@ -35,7 +35,8 @@ struct TVerfasser {
 // The designer from a text: lines "Name: …", "Strasse: …", "PLZ: …",
 // "Ort: …", "Telefon: …", "Fax: …", "E-Mail: …" (any case; "e-mail" and
 // "email" too), or plain lines in the order name, street, postcode and
-// town, telephone, fax, e-mail. A ";" separates lines as a line break does.
+// town, telephone, fax, e-mail (an empty one keeps its place). A ";"
+// separates lines as a line break does.
 TVerfasser VerfasserAusText(const std::string& text);
 
 // Pictures the pages take from the drawing (painting/ supplies them; a

@@ -93,6 +93,24 @@ class TestUeberdeckung : public QObject {
     if (fehler.contains(QStringLiteral("fehlt"))) QSKIP("pdftotext fehlt (poppler-utils)");
   }
 
+  // The designer of `t21 report --verfasser`: keyed lines, plain lines in
+  // their order, ";" as a line break.
+  void Verfasser() {
+    const TVerfasser a = VerfasserAusText(
+        "E-Mail: info@muster.de\nname:  Büro Muster \r\nOrt: Musterstadt\nPLZ: 12345");
+    QCOMPARE(a.Name, std::string("Büro Muster"));
+    QCOMPARE(a.EMail, std::string("info@muster.de"));
+    QCOMPARE(a.PLZ + "|" + a.Ort, std::string("12345|Musterstadt"));
+    const TVerfasser b =
+        VerfasserAusText("Büro Muster; Hauptstr. 1; 12345 Musterstadt; 0123 456; ; x@y.de");
+    QCOMPARE(b.Strasse, std::string("Hauptstr. 1"));
+    QCOMPARE(b.PLZ + "|" + b.Ort, std::string("12345|Musterstadt"));
+    QCOMPARE(b.Telefon, std::string("0123 456"));
+    QCOMPARE(b.Fax, std::string());  // an empty line keeps its place
+    QCOMPARE(b.EMail, std::string("x@y.de"));
+    QVERIFY(VerfasserAusText("  \n;").Leer());
+  }
+
   void BeispielNachweis() {
     QTemporaryDir ordner;
     const QString pdf = ordner.filePath(QStringLiteral("b.pdf"));
