@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
                  "zu Simulationsergebnissen: die Projektdatei (.T21) für den Seitenkopf");
   app.add_option("--abschnitte", abschnitte,
                  "zu Simulationsergebnissen: die Abschnitte nach Schlüssel, durch Semikolon "
-                 "getrennt (sonst alle)");
+                 "getrennt, 0 die Zusammenfassung (sonst die Zusammenfassung und alle)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -98,6 +98,14 @@ class TestErgebnisbericht : public QObject {
     QVERIFY(s1.contains(QRegularExpression("HQ1 \\[l/s\\][^\\n]*verletzt")));
     QVERIFY(s1.contains(QRegularExpression("NH3: Verletzungen Mittelwert[^\\n]*verletzt")));
     QVERIFY(s1.contains(QRegularExpression("AFS63[^\\n]*eingehalten")));
+    // Key 0 chooses the summary alone.
+    const QString allein = FTmp.filePath("zusammenfassung.pdf");
+    QProcess p;
+    p.start(QStringLiteral(T21_VERIFY), {"report", FErgebnis, "-o", allein, "--abschnitte", "0"});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(PdfSeiten(allein), 1);
+    QCOMPARE(PdfText(allein), s1);
   }
 
   // The tables read with their units; counts and event numbers have no
