@@ -93,7 +93,7 @@ TBandControl Feld(int left, int top, int width, const std::string& feld, bool fe
 // those of the page header prints its caption).
 enum : int {
   kTagTitelExtrem = 101,  // "Verletzungen Extremgrenzwert" / AFS
-  kTagEG,                 // "EG" / "kg/a"
+  kTagEG,                 // "EG [mg/l]" / "kg/a"
   kTagAnzahl,             // "Anzahl" / "mg/l"
   kTagKlassen,            // shown for O2 and NH3 only
   kTagAFS                 // shown for AFS only
