@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "model/format.h"
@@ -236,7 +237,18 @@ std::string ZahlDeutsch(double v) {
     const auto z = LiesZahlDeutsch(s);
     if (z.Ok() && *z.Wert == v) return s;
   }
-  return ZahlText(v, 17);
+  // Very small: with an exponent ("1,5e-20"), as few digits as read back.
+  std::string r;
+  for (int stellen = 1; stellen <= 17; ++stellen) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%.*g", stellen, v);
+    r = b;
+    for (char& c : r)
+      if (c == '.') c = ',';
+    const auto z = LiesZahlDeutsch(r);
+    if (z.Ok() && *z.Wert == v) break;
+  }
+  return r;
 }
 
 bool NichtNegativ(std::string_view tabelle, std::string_view spalte) {

@@ -70,11 +70,12 @@ TEST(Zahleingabe, ReadsNumbersTheGermanWay) {
 }
 
 TEST(Zahleingabe, WritesWhatItReadsBack) {
-  for (double v : {0.0, -5.0, 1500.0, 1500.25, 0.05, 1e20, -1234567.125, 0.1, 1.0 / 3})
+  for (double v : {0.0, -5.0, 1500.0, 1500.25, 0.05, 1e20, -1234567.125, 0.1, 1.0 / 3, -1.5e-20})
     EXPECT_EQ(*LiesZahlDeutsch(ZahlDeutsch(v)).Wert, v) << ZahlDeutsch(v);
   EXPECT_EQ(ZahlDeutsch(1500.25), "1.500,25");
   EXPECT_EQ(ZahlDeutsch(-5), "-5");
   EXPECT_EQ(ZahlDeutsch(1000000), "1.000.000");
+  EXPECT_EQ(ZahlDeutsch(-1.5e-20), "-1,5e-20");
 }
 
 TEST(Zahleingabe, ChecksTheFieldsRangeAndNamesTheField) {
