@@ -128,12 +128,7 @@ bool VerbindeEinzeln(TCadModel& m, TVerbindeModus modus, TCadShape& n, TCadShape
     if (grund) *grund = u.Grund;
     return false;
   }
-  if (u.Modus == TVerbindeModus::Parent)
-    n.SetParent(&p);
-  else if (u.Modus == TVerbindeModus::KUE || u.Modus == TVerbindeModus::REG)
-    n.SetKUE(&p);
-  else
-    n.SetGEW(&p);
+  SetzeLink(n, p, u.Modus);
   return true;
 }
 
@@ -144,7 +139,7 @@ TVerbindenErgebnis Verbinde(TCadModel& m, TVerbindeModus modus, TCadShape* p) {
   for (TCadShape* n : m.Selection()) {
     const TVerbindungsUrteil u = PruefeVerbindung(m, modus, *n, *p);
     if (u.Erlaubt) {
-      VerbindeEinzeln(m, modus, *n, *p);
+      SetzeLink(*n, *p, u.Modus);
       ++r.Verbunden;
     } else if (u.Uebergangen) {
       if (uebergangen.empty()) uebergangen = u.Grund;

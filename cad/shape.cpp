@@ -523,12 +523,8 @@ void TCadModel::SelectedVerbinden(TVerbindeModus modus, TCadShape* p, bool flag)
   if (!p) return;
   ForSelection(flag, [&](TCadShape* n) {
     const TVerbindungsUrteil u = PruefeVerbindung(*this, modus, *n, *p);
-    if (u.Erlaubt && u.Modus == TVerbindeModus::Parent)
-      n->SetParent(p);
-    else if (u.Erlaubt && u.Modus == TVerbindeModus::KUE)
-      n->SetKUE(p);
-    else if (u.Erlaubt)
-      n->SetGEW(p);
+    if (u.Erlaubt)
+      SetzeLink(*n, *p, u.Modus);
     else if (u.MitMeldung)
       Meldung(u.Grund);
   });

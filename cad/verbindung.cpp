@@ -218,6 +218,15 @@ std::string VorgaengerMeldung(const TCadShape& n, const TCadShape& p) {
          " verbunden werden.";
 }
 
+void SetzeLink(TCadShape& n, TCadShape& p, TVerbindeModus art) {
+  if (art == TVerbindeModus::Parent)
+    n.SetParent(&p);
+  else if (art == TVerbindeModus::KUE || art == TVerbindeModus::REG)
+    n.SetKUE(&p);
+  else if (art != TVerbindeModus::Keiner)
+    n.SetGEW(&p);
+}
+
 std::vector<std::string> ZulaessigeZiele(const TCadModel& m, TVerbindeModus modus,
                                          const TCadShape& n) {
   switch (modus) {

@@ -60,6 +60,10 @@ struct TVerbindungsUrteil {
 TVerbindungsUrteil PruefeVerbindung(const TCadModel& m, TVerbindeModus modus, const TCadShape& n,
                                     const TCadShape& p);
 
+// Makes the link of the kind art (a verdict's Modus) from n to p: Parent,
+// KUE (also the rain gauge) or GEW (also the tank overflow).
+void SetzeLink(TCadShape& n, TCadShape& p, TVerbindeModus art);
+
 // The kinds n may be linked to in this kind, by their German names in the
 // order of the palette (a connector counts: it passes the link on).
 std::vector<std::string> ZulaessigeZiele(const TCadModel& m, TVerbindeModus modus,
