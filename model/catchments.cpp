@@ -352,7 +352,7 @@ double TKEZ::Neff(TSimulation& sim, double R) {
       FTrocknungArg = x;
       FTrocknung = std::exp(x);
     }
-    cm = cm * FTrocknung;
+    cm = OhneRest(cm * FTrocknung);
   }
   if (cm * MVaktiv > 0.01 || VB < BVaktiv) sim.Muldenfuellung = true;
   if (result > sim.dt_min / 1000) sim.HasAbfluss = true;

@@ -697,6 +697,8 @@ void TEST::SimCalc(TSimulation& sim) {
   Mischreaktor_Stoffe.AssignTo(unten);
   unten.MulAll(f, ph);
   Mischreaktor_Stoffe.MulAll(1 - f, ph);
+  // Between rains the rain water and its loads only leave the reach.
+  Mischreaktor_Stoffe.OhneReste();
 
   // BOD left and O2 deficit at the end of the reach.
   AmEndeDerStrecke(unten.Q / s, unten.cBSB(), unten.cDO2(), sim);

@@ -21,6 +21,22 @@ inline double Kehrwert(double x) {
   return (x <= 1e-11 && x >= -1e-11) ? 0.0 : 1.0 / x;
 }
 
+// What is left of a quantity that decays geometrically and never reaches 0
+// by itself: the outflows of a reservoir cascade after rain, the filling of
+// a drying depression store, the rain water still in a river reach. Such a
+// rest ends at exactly 0 once it falls below kRestGrenze, in one place per
+// kind (TSpeiKa::QAB, TKEZ::Neff, TFrachten::OhneReste at the stores that
+// only decay). The bound lies far under every digit a result shows (volumes
+// in m3 or mm*ha, loads in g: a molecule of water is 3e-29 m3) and far above
+// the subnormal numbers below 2.2e-308, whose arithmetic the processor does
+// many times slower and which a rest would otherwise reach after a few days
+// and carry on for as long as the dry spell lasts. A rest at 0 also lets
+// the steps of a catchment at rest and of the tank below it repeat exactly.
+inline constexpr double kRestGrenze = 1e-30;
+inline double OhneRest(double x) {
+  return (x < kRestGrenze && x > -kRestGrenze) ? 0.0 : x;
+}
+
 // Whether two values have the same bits (unlike ==: 0 and -0 differ, a NaN
 // equals itself). A computation repeated on inputs of the same bits gives
 // the same bits, which is what a step may skip on.
@@ -92,6 +108,14 @@ inline void MultipliziereStueck(void* d, double f) {
   Teile<K>([&]<class V>(V, int o) { Speichere(d, o, Lade<V>(d, o) * f); });
 }
 template <int K>
+inline void ResteNullenStueck(void* d) {
+  Teile<K>([&]<class V>(V, int o) {
+    const V x = Lade<V>(d, o);
+    // A not-a-number compares false both ways and stays.
+    Speichere(d, o, (x < kRestGrenze && x > -kRestGrenze) ? V{} : x);
+  });
+}
+template <int K>
 inline void NulleStueck(void* d) {
   Teile<K>([&]<class V>(V, int o) { Speichere(d, o, V{}); });
 }
@@ -114,6 +138,11 @@ inline void AddiereMal(void* d, double f, const void* s) {
 template <int... K>
 inline void Multipliziere(void* d, double f) {
   (MultipliziereStueck<K>(d, f), ...);
+}
+// d[k] = OhneRest(d[k]).
+template <int... K>
+inline void ResteNullen(void* d) {
+  (ResteNullenStueck<K>(d), ...);
 }
 // d[k] = 0 (all bits).
 template <int... K>
@@ -265,6 +294,9 @@ class alignas(64) TFrachten : public TParameter {
   void Sub(std::span<const double> f, std::span<const TFrachten* const> from);
   void Sub(double f, const TFrachten& from);
   void MulAll(double f);
+  // Every field but the pH below kRestGrenze becomes 0 (OhneRest): for a
+  // store whose water only leaves it between inflows.
+  void OhneReste();
   void AddAll(std::span<const double> f, std::span<const TFrachten* const> from);
   void AddAll(double f, const TFrachten& from);
   void SubAll(std::span<const double> f, std::span<const TFrachten* const> from);
@@ -471,6 +503,16 @@ inline void TFrachten::MulAll(double f, bool ph) {
   QS *= f;
 #endif
   if (ph) NeuerPH();
+}
+
+inline void TFrachten::OhneReste() {
+#if defined(__SSE2__)
+  paare::ResteNullen<T21_ALLE>(this);
+#else
+  for (double* x : {&Q,    &BSB,  &NH4,    &AFS,     &CSB,  &ALK,    &GK, &DO2, &Qmax, &QRe,
+                    &Rain, &Neff, &Anzahl, &Stunden, &Qnat, &Qurban, &O2, &QR,  &QF,   &QS})
+    *x = OhneRest(*x);
+#endif
 }
 
 inline void TFrachten::AddExtended(double f, const TFrachten& s) {

@@ -27,12 +27,12 @@ double TSpeiKa::QAB(double myZufluss, double myAU) {
   // The first reservoir, then each further one with the mean of its
   // inflow's last two values.
   double zuAlt = FAbfluss[0];
-  double zu = a * FAbfluss[0] + (1 - a) * myAU * myZufluss;
+  double zu = OhneRest(a * FAbfluss[0] + (1 - a) * myAU * myZufluss);
   bool ruhe = Bitgleich(zu, zuAlt);
   FAbfluss[0] = zu;
   for (size_t k = 1; k < m; ++k) {
     const double alt = FAbfluss[k];
-    const double o = a * alt + b * (zu + zuAlt);
+    const double o = OhneRest(a * alt + b * (zu + zuAlt));
     ruhe = ruhe && Bitgleich(o, alt);
     zuAlt = alt;
     zu = o;

@@ -21,7 +21,8 @@ class TSpeiKa {
   // myAU. The steady-state gain is myAU: an inflow in mm per step on ha gives
   // mm*ha per step. A cascade at rest (the last step left every reservoir as
   // it was) gives the same outflow for the same inflow and area without
-  // computing it again.
+  // computing it again. Each reservoir's outflow below kRestGrenze is 0
+  // (OhneRest), so that a cascade comes to rest at 0 after rain.
   double QAB(double myZufluss, double myAU);
   // The newest inflow.
   double ZuflussMinus1() const { return FZufluss; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfenv>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -18,6 +19,10 @@
 #include "script/interpreter.h"
 #include "simulation/bewertung.h"
 #include "simulation/schrittpool.h"
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 namespace t21 {
 
@@ -61,6 +66,32 @@ const char* ScriptFuerLauf(TSimulation& sim, TElement& e) {
 }
 
 // True if a whole year lies between start and end.
+// A debug build watches the steps for subnormal numbers (below 2.2e-308),
+// whose arithmetic the processor does many times slower: the steps keep
+// none (see kRestGrenze). The floating-point status of the thread tells
+// whether an operation of the step met one: on x86 the flags "denormal
+// operand" and "underflow" of the SSE unit, elsewhere the underflow flag
+// (a result too small for a normal number).
+#if defined(NDEBUG)
+constexpr bool kSubnormaleZaehlen = false;
+#else
+constexpr bool kSubnormaleZaehlen = true;
+#endif
+
+void SubnormalFlagsLoeschen() {
+#if defined(__SSE2__)
+  _mm_setcsr(_mm_getcsr() & ~0x12u);
+#endif
+  std::feclearexcept(FE_UNDERFLOW);
+}
+
+bool SubnormalGesehen() {
+#if defined(__SSE2__)
+  if ((_mm_getcsr() & 0x12u) != 0) return true;
+#endif
+  return std::fetestexcept(FE_UNDERFLOW) != 0;
+}
+
 bool GanzesJahr(TDateTime start, TDateTime ende) {
   const auto d = DecodeDateTime(start);
   TDateTime tag = 0;
@@ -94,6 +125,7 @@ struct TSimulationsLauf::TParallel {
     std::vector<TElement*> Speicher;              // its structures
     std::deque<TSammelSatz> Summen;               // per element outside it
     int64_t ErsterAbfluss = 0;
+    bool Subnormal = false;  // the part's step met a subnormal number (debug builds)
   };
   std::vector<TTeil> Teile;
   // The structures of the parts end a step at the start of the next one, in
@@ -175,6 +207,7 @@ bool TSimulationsLauf::Vorbereiten(TDateTime startDatum, TDateTime startZeit, TD
 
   FBeobachter = beobachter;
   FLesefehler = false;
+  FSubnormaleSchritte = 0;
   FGefaelleFehler = false;
   CDSFehler.clear();
   CDSReport.clear();
@@ -268,6 +301,10 @@ bool TSimulationsLauf::Vorbereiten(TDateTime startDatum, TDateTime startZeit, TD
 
 int TSimulationsLauf::Threads() const {
   return FParallel ? FParallel->Pool->Teile() : 1;
+}
+
+int64_t TSimulationsLauf::SubnormaleSchritte() const {
+  return kSubnormaleZaehlen ? FSubnormaleSchritte : -1;
 }
 
 bool TSimulationsLauf::SchritteInFolge() const {
@@ -519,6 +556,7 @@ void TSimulationsLauf::ParallelAufbauen() {
     // copied here so that its lines come over in one go; the sets the part
     // adds its sums to are fetched meanwhile.
     TSimulation& w = t.Sim;
+    if constexpr (kSubnormaleZaehlen) SubnormalFlagsLoeschen();
     static_cast<TSimulationsTakt&>(w) = *FSim;
     w.HasAbfluss = w.Muldenfuellung = w.Entlastung = false;
     for (const TSammelSatz& s : t.Summen)
@@ -535,6 +573,7 @@ void TSimulationsLauf::ParallelAufbauen() {
       PlanSchritt(FPlan[k], w);
       if (!vorher && w.HasAbfluss) t.ErsterAbfluss = static_cast<int64_t>(k);
     }
+    if constexpr (kSubnormaleZaehlen) t.Subnormal = SubnormalGesehen();
   });
   FParallel = std::move(p);
 }
@@ -916,6 +955,7 @@ bool TSimulationsLauf::Hauptschleife(int64_t schrittGrenze, TDateTime zeitGrenze
       ++sim.step;
       sim.HasAbfluss = sim.EsRegnet = sim.Muldenfuellung = false;
       sim.IsBilanzZeit = sim.IsSimZeit() && sim.Zeit >= sim.Start;
+      if constexpr (kSubnormaleZaehlen) SubnormalFlagsLoeschen();
       for (size_t g = 0; g < sim.Regenschreiber.size(); ++g) {
         TREG* r = sim.Regenschreiber[g];
         bool ok;
@@ -929,6 +969,8 @@ bool TSimulationsLauf::Hauptschleife(int64_t schrittGrenze, TDateTime zeitGrenze
           return true;
         }
       }
+      // (The calling thread steps a part too, and clears the flags there.)
+      bool subnormal = kSubnormaleZaehlen && SubnormalGesehen();
       if (FParallel) {
         ParallelerSchritt();
       } else if (FAnimation) {
@@ -944,6 +986,12 @@ bool TSimulationsLauf::Hauptschleife(int64_t schrittGrenze, TDateTime zeitGrenze
         SchrittInLaeufen(sim);
       }
       EndeInLaeufen(sim);
+      if constexpr (kSubnormaleZaehlen) {
+        subnormal = subnormal || SubnormalGesehen();
+        if (FParallel)
+          for (const TParallel::TTeil& t : FParallel->Teile) subnormal = subnormal || t.Subnormal;
+        if (subnormal) ++FSubnormaleSchritte;
+      }
       if (sim.Ereignisstart == sim.Zeit)
         for (TKEZ* k : FGebieteBeimEreignisstart) k->TKEZ::SimSchrittEndeEreignis(sim);
       prev = sim.Zeit;

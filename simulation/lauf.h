@@ -192,6 +192,11 @@ class TSimulationsLauf {
   void SetzeThreads(int n) { FThreadsGewuenscht = n; }
   // The threads the prepared run steps on (1 without parts side by side).
   int Threads() const;
+  // The steps of the run so far in which an operation met a subnormal
+  // number (below 2.2e-308, many times slower to compute with) or made
+  // one, on any thread of the step; counted in debug builds only (-1 in
+  // the others). The steps keep none (see kRestGrenze in model/records.h).
+  int64_t SubnormaleSchritte() const;
 
   const TSimulation& Simulation() const { return *FSim; }
   TM3Model& Model() { return FModel; }
@@ -335,6 +340,7 @@ class TSimulationsLauf {
   bool FLesefehler = false;
   bool FGefaelleFehler = false;
   bool FVolleRechnung = false;
+  int64_t FSubnormaleSchritte = 0;
 
   TPhase FPhase = TPhase::Offen;
   TLaufErgebnis FErgebnis = TLaufErgebnis::Abgewiesen;

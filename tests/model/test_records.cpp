@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "model/records.h"
 
@@ -249,6 +251,33 @@ TEST(TFrachten, MulAllScalesCounters) {
   EXPECT_EQ(p.Anzahl, 6);
   EXPECT_EQ(p.Stunden, 8);
   EXPECT_EQ(p.O2, 2);
+}
+
+TEST(TFrachten, OhneResteCutsEveryFieldButThePh) {
+  // Each field in turn just below the bound (either sign), at it, and a
+  // not-a-number; the pH (kept apart) is left alone.
+  const double unter = std::nextafter(kRestGrenze, 0.0);
+  for (size_t i = 0; i < kFrachtenFelder / sizeof(double); ++i) {
+    if (i * sizeof(double) == offsetof(TParameter, PH) ||
+        i * sizeof(double) == offsetof(TParameter, PH) + sizeof(double))
+      continue;
+    SCOPED_TRACE(i);
+    for (const double v : {unter, -unter, 4e-310, kRestGrenze, -kRestGrenze, std::nan(""), 1.0}) {
+      TFrachten p;
+      p.PH = 1e-40;
+      std::memcpy(reinterpret_cast<char*>(&p) + i * sizeof(double), &v, sizeof v);
+      p.OhneReste();
+      double x;
+      std::memcpy(&x, reinterpret_cast<const char*>(&p) + i * sizeof(double), sizeof x);
+      if (std::fabs(v) < kRestGrenze)
+        EXPECT_TRUE(Bitgleich(x, 0.0)) << v;
+      else
+        EXPECT_TRUE(Bitgleich(x, v)) << v;
+      EXPECT_EQ(static_cast<double>(p.PH), 1e-40);
+    }
+  }
+  EXPECT_EQ(OhneRest(-unter), 0.0);
+  EXPECT_EQ(OhneRest(kRestGrenze), kRestGrenze);
 }
 
 TEST(TFrachten, AddAllToEveryDestination) {

@@ -20,18 +20,19 @@ using namespace t21;
 namespace {
 
 // The cascade as reservoirs in a row, stepped plainly: the first
-// O = a O' + (1 - a) A I, each further O = a O' + (1 - a) / 2 (I + I').
+// O = a O' + (1 - a) A I, each further O = a O' + (1 - a) / 2 (I + I'), each
+// outflow below kRestGrenze taken as 0.
 struct Reihe {
   double a;
   std::vector<double> o;
   double Schritt(double zufluss, double flaeche) {
     const double b = (1 - a) / 2;
     double zuAlt = o[0];
-    double zu = a * o[0] + (1 - a) * flaeche * zufluss;
+    double zu = OhneRest(a * o[0] + (1 - a) * flaeche * zufluss);
     o[0] = zu;
     for (size_t k = 1; k < o.size(); ++k) {
       const double alt = o[k];
-      zu = a * alt + b * (zu + zuAlt);
+      zu = OhneRest(a * alt + b * (zu + zuAlt));
       zuAlt = alt;
       o[k] = zu;
     }
@@ -46,9 +47,11 @@ bool Gleich(const TFrachten& x, const TFrachten& y) {
 }  // namespace
 
 TEST(Wiederholung, CascadeAtRestAnswersAsIfComputed) {
-  // K 5 min decays to zero, K 9 min (recession factor above one half) to
-  // the smallest subnormal, where it stays. Both come to rest in the dry
-  // spell; the inflow, the area or the time step changing wakes them.
+  // Both decay to exactly 0 (K 9 min, a recession factor above one half,
+  // would stay at the smallest subnormal number without the cut of the
+  // rest) and come to rest in the dry spell; the inflow, the area or the
+  // time step changing wakes them. An inflow too small to leave more than
+  // a rest gives nothing.
   for (const double K : {5.0, 9.0}) {
     SCOPED_TRACE(K);
     TSpeiKa k;
@@ -75,9 +78,7 @@ TEST(Wiederholung, CascadeAtRestAnswersAsIfComputed) {
       vorher = o;
     }
     EXPECT_GT(wiederholt, 1000);  // the dry spells did reach the rest
-    if (K == 9) {
-      EXPECT_GT(vorher, 0);
-    }
+    EXPECT_TRUE(Bitgleich(vorher, 0.0));
     // A new time step empties the cascade, whatever its rest.
     k.SetDT(5);
     Reihe leer{k.Alpha(), std::vector<double>(3, 0.0)};

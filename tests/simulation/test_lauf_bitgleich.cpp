@@ -3,7 +3,8 @@
 // those of the run that does all of it, on the shipped example, on the peer
 // network of the benchmarks and on a small network with every kind of
 // element, a measure whose treated outflow takes its tank's pH among them.
-// The same holds for the step on several threads against one thread.
+// The same holds for the step on several threads against one thread. No
+// step of the long runs meets a subnormal number (checked in debug builds).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,6 +151,11 @@ std::string Lauf(const std::function<void(TM3Model&)>& bauen, TDateTime von, TDa
   if (genutzt) *genutzt = lauf.Threads();
   lauf.Schritte(std::numeric_limits<int64_t>::max());
   EXPECT_EQ(lauf.Abschliessen(), TLaufErgebnis::Abgeschlossen);
+  // No step of the long run met a subnormal number (counted in debug
+  // builds).
+  if (!voll && lauf.SubnormaleSchritte() >= 0) {
+    EXPECT_EQ(lauf.SubnormaleSchritte(), 0);
+  }
   return test::Abbild(lauf.Ergebnisse());
 }
 
