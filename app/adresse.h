@@ -23,6 +23,7 @@ class TProgrammtabelle {
   // Writes it back; false with fehler set.
   bool Schliessen(QString& fehler);
   TTabelle& Tabelle() { return *FTabelle; }
+  const TTabelle& Tabelle() const { return *FTabelle; }
   const QString& Datei() const { return FZiel; }
 
  private:

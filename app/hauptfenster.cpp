@@ -69,11 +69,6 @@ std::string S(const QString& s) {
   return s.toStdString();
 }
 
-// Folders compared as the file system of the older projects did: ignoring case.
-bool GleicherOrdner(const QString& a, const QString& b) {
-  return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
-}
-
 // Reads the default hydrographs of the program folder into r; false when
 // the folder holds neither file (a file that cannot be read is skipped).
 bool GanglinienLesen(const QString& ordner, TReferenzListen& r) {
@@ -178,8 +173,17 @@ TMainFrm::TMainFrm(TDialoge& dialoge, QString programmordner, QWidget* parent)
   }
 
   MenuesAnlegen();
-  WerkzeugleisteAnlegen();
+  Verbinden();
+  FElementBox->setFocus();
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(f1, &QShortcut::activated, this,
+          [this] { ZeigeHilfe(this, QStringLiteral("hauptfenster")); });
+  resize(1180, 800);
+}
 
+// The element list, the result bar, the editor and the drawing tell the
+// window what happened.
+void TMainFrm::Verbinden() {
   // Choosing an element selects it in the drawing too; a double click on
   // the name opens its editor. The name is not typed in: the list offers
   // the project's elements only.
@@ -229,11 +233,6 @@ TMainFrm::TMainFrm(TDialoge& dialoge, QString programmordner, QWidget* parent)
     UebersichtAktualisieren();
     Statusleiste();
   });
-  FElementBox->setFocus();
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(f1, &QShortcut::activated, this,
-          [this] { ZeigeHilfe(this, QStringLiteral("hauptfenster")); });
-  resize(1180, 800);
 }
 
 TMainFrm::~TMainFrm() {
@@ -257,431 +256,6 @@ TDokument* TMainFrm::Aktuell() const {
 
 QAction* TMainFrm::Aktion(const QString& name) const {
   return findChild<QAction*>(name);
-}
-
-QAction* TMainFrm::Neu(QMenu* m, const QString& name, const QString& text, const QKeySequence& k,
-                       bool aktiv) {
-  auto* a = new QAction(text, this);
-  a->setObjectName(name);
-  if (!k.isEmpty()) a->setShortcut(k);
-  a->setEnabled(aktiv);
-  if (m) m->addAction(a);
-  return a;
-}
-
-void TMainFrm::MenuesAnlegen() {
-  using K = QKeySequence;
-  QMenuBar* mb = menuBar();
-
-  QMenu* datei = mb->addMenu(QStringLiteral("&Datei"));
-  connect(Neu(datei, "Datei_NeuClick", "&Neu", K(Qt::CTRL | Qt::Key_N)), &QAction::triggered, this,
-          [this] { Datei_NeuClick(); });
-  connect(Neu(datei, "Datei_OeffnenClick", "Ö&ffnen...", K(Qt::CTRL | Qt::Key_O)),
-          &QAction::triggered, this, [this] { Datei_OeffnenClick(); });
-  connect(Neu(datei, "Datei_SchliessenClick", "Schließen..."), &QAction::triggered, this,
-          [this] { Datei_SchliessenClick(); });
-  connect(Neu(datei, "Datei_SpeichernClick", "&Speichern", K(Qt::CTRL | Qt::Key_S)),
-          &QAction::triggered, this, [this] { Datei_SpeichernClick(); });
-  connect(Neu(datei, "Datei_SpeichernUnterClick", "Speichern &unter...", K(Qt::CTRL | Qt::Key_U)),
-          &QAction::triggered, this, [this] { Datei_SpeichernUnterClick(); });
-  connect(Neu(datei, "Datei_DruckenClick", "&Drucken...", K(Qt::CTRL | Qt::Key_P)),
-          &QAction::triggered, this, [this] {
-            TDokument* d = Aktuell();
-            if (!d) return;
-            // The designer: the address record and the name last given.
-            TDualListDlg dlg(*d, FDialoge, this);
-            TVerfasser v;
-            const QStringList f = QString::fromStdString(TitelblockWert()).split(QLatin1Char('#'));
-            v.Name = FVerfasserName.empty() ? f.value(0).toStdString() : FVerfasserName;
-            std::string* felder[] = {&v.Strasse, &v.PLZ, &v.Ort, &v.Telefon, &v.Fax, &v.EMail};
-            for (int i = 0; i < 6; ++i) *felder[i] = f.value(i + 1).toStdString();
-            dlg.SetzeVerfasser(v);
-            dlg.exec();
-            FVerfasserName = dlg.Verfasser().Name;
-          });
-  QMenu* exp = datei->addMenu(QStringLiteral("&Export"));
-  exp->menuAction()->setObjectName(QStringLiteral("Datei_Export"));
-  // Ctrl+C copies and Ctrl+E edits ("&Bearbeiten"); the two exports take
-  // the same letters with Shift, so that no key is bound twice.
-  connect(Neu(exp, "Datei_Export_CSVClick", "&CSV-File in Zwischenablage",
-              K(Qt::CTRL | Qt::SHIFT | Qt::Key_C)),
-          &QAction::triggered, this, [this] { ExportCSV(); });
-  connect(Neu(exp, "Datei_Export_EXCELClick", "&EXCEL-Mappe", K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)),
-          &QAction::triggered, this, [this] { ExportExcel(); });
-  auto zwischenablage = [this] {
-    QString fehler;
-    if (TDokument* d = Aktuell(); d && !BildInZwischenablage(d->Model(), FAnsicht->View(), fehler))
-      FDialoge.Meldung(this, fehler);
-  };
-  connect(
-      Neu(exp, "Datei_Export_MetaClick", "&Metadatei in Zwischenablage", K(Qt::CTRL | Qt::Key_M)),
-      &QAction::triggered, this, zwischenablage);
-  connect(
-      Neu(exp, "Datei_Export_BitmapClick", "&Bitmap in Zwischenablage", K(Qt::CTRL | Qt::Key_B)),
-      &QAction::triggered, this, zwischenablage);
-  connect(Neu(exp, "Datei_Export_DateiClick", "In &Datei...", K(Qt::CTRL | Qt::Key_D)),
-          &QAction::triggered, this, [this] { ExportBild(); });
-  connect(Neu(datei, "Datei_BeendenClick", "&Beenden", K(Qt::Key_F4)), &QAction::triggered, this,
-          &QWidget::close);
-
-  QMenu* bearb = mb->addMenu(QStringLiteral("&Bearbeiten"));
-  // An edit still in progress in the drawing (a polyline) ends first.
-  connect(Neu(bearb, "Bearbeiten_RueckgaengigClick", "&Rückgängig", K(Qt::CTRL | Qt::Key_Z)),
-          &QAction::triggered, this, [this] {
-            TDokument* d = Aktuell();
-            if (!d) return;
-            FEditor->SetzeDokument(d);
-            if (d->KannRueckgaengig()) d->Rueckgaengig();
-          });
-  connect(Neu(bearb, "Bearbeiten_WiederholenClick", "&Wiederherstellen", K(Qt::CTRL | Qt::Key_Y)),
-          &QAction::triggered, this, [this] {
-            TDokument* d = Aktuell();
-            if (!d) return;
-            FEditor->SetzeDokument(d);
-            if (d->KannWiederholen()) d->Wiederholen();
-          });
-  bearb->addSeparator();
-  QAction* auto_ = Neu(bearb, "Bearbeiten_EditorAutomatischClick", "Editor automatisch &öffnen");
-  QAction* raster =
-      Neu(bearb, "Bearbeiten_AmRasterClick", "&Neue Komponenten am Raster ausrichten");
-  for (QAction* a : {auto_, raster}) {
-    a->setCheckable(true);
-    a->setChecked(true);
-    connect(a, &QAction::triggered, this, [this, a, auto_](bool an) {
-      TDokument* d = Aktuell();
-      if (!d) return;
-      const bool istAuto = a == auto_;
-      if ((istAuto ? d->Model().AutoOeffnen : d->Model().AmRasterAusrichten) == an) return;
-      TCommit c = d->Beginne(a->text().remove(QLatin1Char('&')).toStdString());
-      c.AendereModell();
-      (istAuto ? c.Model().AutoOeffnen : c.Model().AmRasterAusrichten) = an;
-      d->Push(c);
-    });
-  }
-  Neu(bearb, "Bearbeiten_AusschneidenClick", "&Ausschneiden", K(Qt::CTRL | Qt::Key_X), false);
-  Neu(bearb, "Bearbeiten_KopierenClick", "&Kopieren", K(Qt::CTRL | Qt::Key_C), false);
-  Neu(bearb, "Bearbeiten_EinfuegenClick", "&Einfügen", K(Qt::CTRL | Qt::Key_V), false);
-  connect(Neu(bearb, "Bearbeiten_EditierenClick", "&Editieren...", K(Qt::CTRL | Qt::Key_E)),
-          &QAction::triggered, this, [this] {
-            TDokument* d = Aktuell();
-            if (!d) return;
-            uint64_t id = FEditor->AktuellerShape();
-            if (!id) {
-              const TCadShape* l = d->Model().LetzteSelektion();
-              id = l ? l->Id : (d->Model().Root() ? d->Model().Root()->Id : 0);
-            }
-            ElementDialogOeffnen(id);
-          });
-  Neu(bearb, "Bearbeiten_LoeschenClick", "&Löschen", K(Qt::Key_Delete), false);
-  Neu(bearb, "Bearbeiten_UmbenennenClick", "&Umbenennen...", K(Qt::Key_F2), false);
-  Neu(bearb, "Bearbeiten_GrafikClick", "&Grafikeigenschaften...", K(Qt::CTRL | Qt::Key_G), false);
-  Neu(bearb, "Bearbeiten_GeoClick", "&Rechts- und Hochwerte übernehmen", K(Qt::CTRL | Qt::Key_R),
-      false);
-  Neu(bearb, "Bearbeiten_AlleClick", "&Alle markieren", K(Qt::CTRL | Qt::Key_A), false);
-  Neu(bearb, "Bearbeiten_SuchenClick", "&Suchen...", K(Qt::CTRL | Qt::Key_F));
-  Befehl("Bearbeiten_AusschneidenClick", &TEditor::Ausschneiden);
-  Befehl("Bearbeiten_KopierenClick", &TEditor::Kopieren);
-  Befehl("Bearbeiten_EinfuegenClick", &TEditor::Einfuegen);
-  Befehl("Bearbeiten_LoeschenClick", &TEditor::Loeschen);
-  Befehl("Bearbeiten_UmbenennenClick", &TEditor::Umbenennen);
-  Befehl("Bearbeiten_GeoClick", &TEditor::GeoReferenzierung);
-  Befehl("Bearbeiten_AlleClick", &TEditor::AlleMarkieren);
-  Befehl("Bearbeiten_SuchenClick", &TEditor::Suchen);
-  connect(Aktion("Bearbeiten_GrafikClick"), &QAction::triggered, this,
-          [this] { FEditor->Grafikeinstellungen(); });
-  // The drawing handles Ctrl+E itself (the editor of its current shape).
-  connect(FEditor, &TEditor::Editieren, Aktion("Bearbeiten_EditierenClick"), &QAction::trigger);
-  Neu(bearb, "Bearbeiten_WeitereClick", "weitere Optionen in den lokalen Menus", {}, false);
-
-  QMenu* ansicht = mb->addMenu(QStringLiteral("&Ansicht"));
-  const char* schalter[][2] = {{"Ansicht_AbflussClick", "&Abfluss"},
-                               {"Ansicht_KUEClick", "&KÜ-Zuordnung"},
-                               {"Ansicht_BUEClick", "&BÜ-Zuordnung"},
-                               {"Ansicht_GEWClick", "&Gewässer-Zuordnung"},
-                               {"Ansicht_REGClick", "&Regenschreiber-Zuordnung"},
-                               {"Ansicht_RasterClick", "R&aster"}};
-  for (auto& s : schalter) {
-    QAction* a = Neu(ansicht, QString::fromUtf8(s[0]), QString::fromUtf8(s[1]));
-    a->setCheckable(true);
-    a->setChecked(true);
-    connect(a, &QAction::triggered, this, [this] { Ansichtsschalter(); });
-  }
-  QMenu* zoom = ansicht->addMenu(QStringLiteral("&Zoom"));
-  zoom->menuAction()->setObjectName(QStringLiteral("Ansicht_Zoom"));
-  connect(Neu(zoom, "Ansicht_Zoom_VergroessernClick", "Ver&größern", K(Qt::CTRL | Qt::Key_Plus)),
-          &QAction::triggered, this, [this] { FEditor->Zoomen(2); });
-  connect(Neu(zoom, "Ansicht_Zoom_VerkleinernClick", "Ver&kleinern", K(Qt::CTRL | Qt::Key_Minus)),
-          &QAction::triggered, this, [this] { FEditor->Zoomen(0.5); });
-  connect(Neu(zoom, "Ansicht_Zoom_GesamtClick", "&Gesamtprojekt", K(Qt::CTRL | Qt::Key_0)),
-          &QAction::triggered, this, [this] {
-            FAnsicht->ZoomAll();
-            FEditor->SetzeWerkzeug(QString::fromUtf8(kEinzelauswahl));
-          });
-  connect(Neu(zoom, "Ansicht_Zoom_MarkierteClick", "&markierte Komponenten"), &QAction::triggered,
-          this, [this] {
-            FAnsicht->ZoomSelected();
-            FEditor->SetzeWerkzeug(QString::fromUtf8(kEinzelauswahl));
-          });
-  for (int i = 0; i < static_cast<int>(kZoomStufen.size()); ++i) {
-    const int prozent = static_cast<int>(kZoomStufen[static_cast<size_t>(i)] * 100 + 0.5);
-    connect(Neu(zoom, QStringLiteral("Ansicht_Zoom_%1Click").arg(prozent),
-                QStringLiteral("%1 %").arg(prozent)),
-            &QAction::triggered, this, [this, i] { FAnsicht->ZoomStufe(i); });
-  }
-  QMenu* aus = ansicht->addMenu(QStringLiteral("&Ausblenden"));
-  aus->menuAction()->setObjectName(QStringLiteral("Ansicht_Ausblenden"));
-  const std::pair<const char*, const char*> ausblenden[] = {
-      {"Ausblenden_GrafikClick", "&Grafik-Komponenten"},
-      {"Ausblenden_HydroClick", "&Hydrologische Komponenten"},
-      {"Ausblenden_KonfiguriertClick", "&Konfigurierte Komponenten"},
-      {"Ausblenden_OhneVerbindungClick", "Komponenten ohne &Verbindung"},
-      {"Ausblenden_MarkierteClick", "&Markierte Komponenten"},
-      {nullptr, nullptr},
-      {"Ausblenden_EinblendenClick", "&Versteckte einblenden"}};
-  int art = 1;
-  for (const auto& [name, text] : ausblenden) {
-    if (!name) {
-      aus->addSeparator();
-      continue;
-    }
-    const int a = art++;
-    connect(Neu(aus, QString::fromUtf8(name), QString::fromUtf8(text)), &QAction::triggered, this,
-            [this, a] { FEditor->Ansicht(a); });
-  }
-  QMenu* leiste = ansicht->addMenu(QStringLiteral("&Werkzeugleiste"));
-  leiste->menuAction()->setObjectName(QStringLiteral("Ansicht_Werkzeugleiste"));
-  QAction* hydro = Neu(leiste, "Werkzeugleiste_HydroClick", "&Hydrologische Komponenten");
-  QAction* grafik = Neu(leiste, "Werkzeugleiste_GrafikClick", "&Grafik-Komponenten");
-  for (QAction* a : {hydro, grafik}) {
-    a->setCheckable(true);
-    a->setChecked(true);
-  }
-  connect(hydro, &QAction::toggled, this, [this](bool an) {
-    for (QAction* a : FHydroKnoepfe) a->setVisible(an);
-  });
-  connect(grafik, &QAction::toggled, this, [this](bool an) {
-    for (QAction* a : FGrafikKnoepfe) a->setVisible(an);
-  });
-  connect(Neu(ansicht, "Ansicht_StandardvorgabenClick", "&Standardvorgaben"), &QAction::triggered,
-          this, [this] {
-            TDokument* d = Aktuell();
-            if (!d) return;
-            std::vector<TDokument*> alle;
-            for (const TOffen& o : FModelle) alle.push_back(o.Dok.get());
-            StandardvorgabenZeigen(this, *d, alle, FDialoge);
-          });
-
-  QMenu* sim = mb->addMenu(QStringLiteral("&Simulation"));
-  QAction* langzeit = Neu(sim, "Simulation_LangzeitClick", "&Langzeitsimulation");
-  connect(langzeit, &QAction::triggered, this, [this] {
-    // Modal, so the project cannot be closed under the window.
-    TDokument* d = Aktuell();
-    if (!d) return;
-    TSimulationForm f(*d, FDialoge, this);
-    f.exec();
-    // What the event windows re-simulate from: the run or load of this time.
-    for (TOffen& o : FModelle)
-      if (o.Dok.get() == d && f.HatErgebnisse()) {
-        auto l = std::make_shared<TLangzeitlauf>();
-        l->Ereignisse = EreignisseAus(f.Ergebnisse());
-        l->Startzustaende = f.Startzustaende();
-        l->Revision = f.ErgebnisRevision();
-        o.Lauf = std::move(l);
-      }
-  });
-  connect(Neu(sim, "Simulation_AbgleichClick", "&Modell-Abgleich"), &QAction::triggered, this,
-          [this] {
-            // Made once, not modal; it works on the project current at each run.
-            if (!FKalibrierung)
-              FKalibrierung = new TFormKalibrierHilfe([this] { return Aktuell(); }, FDialoge, this);
-            FKalibrierung->show();
-            FKalibrierung->raise();
-            FKalibrierung->activateWindow();
-          });
-
-  FModelleMenue = mb->addMenu(QStringLiteral("&Modelle"));
-  FModelleMenue->menuAction()->setObjectName(QStringLiteral("Modelle"));
-
-  QMenu* einf = mb->addMenu(QStringLiteral("&Einfügen"));
-  const char* palette[][2] = {{"KEM", "&Mischwassernetz"},
-                              {"KES", "&Schmutzwassernetz"},
-                              {"KER", "&Regenwassernetz"},
-                              {"RU", "Regen&überlauf"},
-                              {"RUB", "Regenüberlauf&becken / Stauraumkanal"},
-                              {"RKB", "Regenkl&ärbecken"},
-                              {"OMA", "&Ortspezifische Massnahme"},
-                              {"KLG", "&Kläranlage"},
-                              {"EST", "&Einleitungsstelle"},
-                              {"CON", "&Connector"},
-                              {"REG", "Rege&nschreiber"},
-                              {"AEO", "&oberirdisches Einzugsgebiet"},
-                              {nullptr, nullptr},
-                              {"LIN", "&Linie"},
-                              {"REC", "Rec&hteck"},
-                              {"CIR", "Kre&is / Ellipse"},
-                              {"RRE", "Rechteck mit &gerundeten Kanten"},
-                              {"RAU", "Rau&te"},
-                              {"POL", "Pol&y-Linie"},
-                              {"POG", "Polygo&n"},
-                              {"TEX", "&Textfeld"},
-                              {"DIM", "&Vermaßung"},
-                              {"DOT", "&Punkt"},
-                              {"IMP", "Schrift&feld"},
-                              {"BMP", "&Bild"},
-                              {"YON", "&Ja/Nein-Abfrage"}};
-  // Each entry presses the tool button of its type.
-  for (auto& p : palette) {
-    if (!p[0]) {
-      einf->addSeparator();
-      continue;
-    }
-    const QString typ = QString::fromUtf8(p[0]);
-    QAction* e = Neu(einf, QStringLiteral("Einfuegen_%1Click").arg(typ), QString::fromUtf8(p[1]));
-    e->setIcon(SymbolIcon(typ));
-    connect(e, &QAction::triggered, this, [this, typ] {
-      if (QAction* k = Aktion(QStringLiteral("Knopf_") + typ)) k->trigger();
-    });
-  }
-
-  QMenu* zus = mb->addMenu(QStringLiteral("&Zusätzlich"));
-  connect(Neu(zus, "Zusaetzlich_FensterDruckenClick", "&Fenster drucken"), &QAction::triggered,
-          this, [this] { FensterDrucken(); });
-  connect(Neu(zus, "Zusaetzlich_RegioClick", "&Regionalisierungs-Rechner"), &QAction::triggered,
-          this, [this] {
-            if (const TDokument* d = Aktuell()) RegioRechnerZeigen(this, *d, FDialoge);
-          });
-  connect(Neu(zus, "Zusaetzlich_UPNClick", "&UPN-Rechner"), &QAction::triggered, this,
-          [this] { UpnRechnerZeigen(FDialoge); });
-
-  QMenu* kunde = mb->addMenu(QStringLiteral("Kunde"));
-  connect(Neu(kunde, "Kunde_AdresseClick", "&Adresse editieren..."), &QAction::triggered, this,
-          [this] { Adresse(); });
-
-  QMenu* hilfe = mb->addMenu(QStringLiteral("&Hilfe"));
-  connect(Neu(hilfe, "Hilfe_InfoClick", "In&fo..."), &QAction::triggered, this,
-          [this] { Info(false); });
-}
-
-void TMainFrm::WerkzeugleisteAnlegen() {
-  FWerkzeuge = addToolBar(QStringLiteral("Werkzeugleiste"));
-  FWerkzeuge->setObjectName(QStringLiteral("Werkzeugleiste"));
-  FWerkzeuge->setMovable(false);
-  // A smaller font, so that both rows fit a window of 1100 pixels.
-  QFont klein = FWerkzeuge->font();
-  klein.setPointSizeF(klein.pointSizeF() * 0.85);
-  FWerkzeuge->setFont(klein);
-  auto knopf = [this](const char* name, const char* text, const char* hinweis,
-                      QAction* wie = nullptr, QToolBar* bar = nullptr) {
-    auto* a = new QAction(QString::fromUtf8(text), this);
-    a->setObjectName(QStringLiteral("Knopf_%1").arg(QString::fromUtf8(name)));
-    a->setToolTip(QString::fromUtf8(hinweis));
-    a->setStatusTip(QString::fromUtf8(hinweis));
-    if (wie) {
-      connect(a, &QAction::triggered, wie, &QAction::trigger);
-      a->setEnabled(wie->isEnabled());
-    }
-    (bar ? bar : FWerkzeuge)->addAction(a);
-    return a;
-  };
-  knopf("Neu", "Neu", "Neu", Aktion("Datei_NeuClick"));
-  knopf("Oeffnen", "Öffnen", "Öffnen", Aktion("Datei_OeffnenClick"));
-  knopf("Speichern", "Speichern", "Speichern", Aktion("Datei_SpeichernClick"));
-  knopf("Drucken", "Drucken", "Drucken", Aktion("Datei_DruckenClick"));
-  FWerkzeuge->addSeparator();
-  // The tools and the palette form one exclusive group.
-  auto* gruppe = new QActionGroup(this);
-  gruppe->setExclusive(true);
-  auto werkzeug = [&](const char* name, const char* text, const char* hinweis, bool aktiv,
-                      QToolBar* bar = nullptr) {
-    QAction* a = knopf(name, text, hinweis, nullptr, bar);
-    a->setCheckable(true);
-    a->setEnabled(aktiv);
-    gruppe->addAction(a);
-    const QString w = QString::fromUtf8(name);
-    connect(a, &QAction::triggered, this, [this, w] { FEditor->SetzeWerkzeug(w); });
-    // A palette button shows its kind's symbol; the code stays in its tooltip.
-    if (const QIcon i = SymbolIcon(w); !i.isNull()) {
-      a->setIcon(i);
-      a->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(hinweis), w));
-    }
-    return a;
-  };
-  werkzeug("Einzelauswahl", "Auswahl", "Einzelauswahl", true)->setChecked(true);
-  werkzeug("SchnittAuswahl", "Schnitt", "Schnitt-Auswahl", true);
-  werkzeug("FensterAuswahl", "Fenster", "Fenster-Auswahl", true);
-  werkzeug("Verschieben", "Verschieben", "verschieben", true);
-  werkzeug("Zoomen", "Zoomen", "zoomen", true);
-  FWerkzeuge->addSeparator();
-  knopf("AllesZoomen", "Alles", "alles zoomen", Aktion("Ansicht_Zoom_GesamtClick"));
-  knopf("MarkierteZoomen", "Markierte", "markierte zoomen", Aktion("Ansicht_Zoom_MarkierteClick"));
-  FWerkzeuge->addSeparator();
-  QAction* net = knopf("NET", "NET", "geschlossenes Siedlungsgebiet");
-  connect(net, &QAction::triggered, this, [this] {
-    FEditor->SetzeWerkzeug(QString::fromUtf8(kEinzelauswahl));
-    TDokument* d = Aktuell();
-    if (!d || !d->Model().Root()) return;
-    KnotenClick(d->Model().Root()->Id);
-    ElementDialogOeffnen(d->Model().Root()->Id);
-  });
-  FHydroKnoepfe.push_back(net);
-  const char* netzPalette[][2] = {{"KEM", "MW-Netz"},
-                                  {"KES", "SW-Netz"},
-                                  {"KER", "RW-Netz"},
-                                  {"AEO", "natürliches Einzugsgebiet"},
-                                  {"RU", "RÜ"},
-                                  {"RUB", "RÜB /SK"},
-                                  {"RKB", "RKB"},
-                                  {"OMA", "ortspezifische Maßnahme"},
-                                  {"KLG", "KLG"},
-                                  {"EST", "Einleitung"},
-                                  {"CON", "Connector"},
-                                  {"REG", "Regenschreiber"},
-                                  {"AEK", "AEV"},
-                                  {"VFL", "Versickerungsfläche"},
-                                  {"VBE", "Versickerungsbecken"},
-                                  {"VMU", "Versickerungsmulde"},
-                                  {"VRI", "Versickerungsrigole"},
-                                  {"VSC", "Versickerungsschacht"}};
-  const QStringList bleiben = {"AEO", "AEK", "VFL", "VBE", "VMU", "VRI", "VSC"};
-  // The bar wraps into two rows, before the sub-area button.
-  QToolBar* zweite = nullptr;
-  for (auto& p : netzPalette) {
-    if (!zweite && QString::fromUtf8(p[0]) == QStringLiteral("AEK")) {
-      addToolBarBreak();
-      zweite = addToolBar(QStringLiteral("Grafik"));
-      zweite->setObjectName(QStringLiteral("Werkzeugleiste2"));
-      zweite->setMovable(false);
-      zweite->setFont(FWerkzeuge->font());
-    }
-    QAction* a = werkzeug(p[0], p[0], p[1], true, zweite);
-    if (!bleiben.contains(QString::fromUtf8(p[0]))) FHydroKnoepfe.push_back(a);
-  }
-  zweite->addSeparator();
-  const char* grafikPalette[][2] = {{"LIN", "Linie"},
-                                    {"REC", "Rechteck"},
-                                    {"CIR", "Ellipse / Kreis"},
-                                    {"RRE", "abgerundetes Rechteck"},
-                                    {"RAU", "Raute"},
-                                    {"POL", "Poly-Linie"},
-                                    {"POG", "Polygon"},
-                                    {"TEX", "Text"},
-                                    {"DIM", "Vermaßung"},
-                                    {"DOT", "Punkt"},
-                                    {"IMP", "Beschriftungsfeld"},
-                                    {"BMP", "Bild"},
-                                    {"YON", "Entscheidung"}};
-  for (auto& p : grafikPalette) FGrafikKnoepfe.push_back(werkzeug(p[0], p[0], p[1], true, zweite));
-  zweite->addSeparator();
-  connect(knopf("Drehen", "Drehen", "markierte drehen", nullptr, zweite), &QAction::triggered, this,
-          [this] { FEditor->Drehen(); });
-  connect(knopf("SpiegelnH", "Spiegeln H", "markierte horizontal spiegeln", nullptr, zweite),
-          &QAction::triggered, this, [this] { FEditor->Spiegeln(true); });
-  connect(knopf("SpiegelnV", "Spiegeln V", "markierte vertikal spiegeln", nullptr, zweite),
-          &QAction::triggered, this, [this] { FEditor->Spiegeln(false); });
-  zweite->addSeparator();
-  knopf("Adresse", "Adresse", "Adresse", Aktion("Kunde_AdresseClick"), zweite);
-  knopf("Rechner", "Rechner", "Rechner", Aktion("Zusaetzlich_UPNClick"), zweite);
-  knopf("Hilfe", "Hilfe", "Hilfe", Aktion("Hilfe_InfoClick"), zweite);
 }
 
 void TMainFrm::showEvent(QShowEvent* e) {
@@ -711,28 +285,6 @@ void TMainFrm::Starte(bool infoBox) {
   Datei_NeuClick();
 }
 
-TAdresseDialog* TMainFrm::Adresse(bool ausfuehren) {
-  auto* dlg = new TAdresseDialog(FAdresse.Tabelle(), this);
-  connect(dlg, &TAdresseDialog::HilfeVerlangt, this,
-          [this] { ZeigeHilfe(this, QStringLiteral("adresse")); });
-  // The address shows in the title blocks of every project: the current
-  // one counts as changed.
-  connect(dlg, &QDialog::accepted, this, [this] {
-    if (TDokument* d = Aktuell()) {
-      TCommit c = d->Beginne("Adresse");
-      c.AendereModell();
-      const std::string wert = TitelblockWert();
-      for (int i = 0; i < c.Model().Count(); ++i)
-        if (c.Model().GetNode(i)->Typ() == "IMP") c.Aendern(c.Model().GetNode(i))->Val = wert;
-      d->Push(c);
-    }
-  });
-  if (!ausfuehren) return dlg;
-  dlg->exec();
-  delete dlg;
-  return nullptr;
-}
-
 bool TMainFrm::eventFilter(QObject* o, QEvent* e) {
   // The arrow keys and Delete of the element list edit the drawing.
   if (o == FElementBox && e->type() == QEvent::KeyPress &&
@@ -751,60 +303,6 @@ bool TMainFrm::eventFilter(QObject* o, QEvent* e) {
   }
   if (o == FUebersicht && Navigator(e)) return true;
   return QMainWindow::eventFilter(o, e);
-}
-
-std::string TMainFrm::TitelblockWert() const {
-  TDokument* d = Aktuell();
-  QString benutzer = qEnvironmentVariable("USER");
-  if (benutzer.isEmpty()) benutzer = qEnvironmentVariable("USERNAME");
-  QStringList f{benutzer};
-  const TTabelle& t = const_cast<TProgrammtabelle&>(FAdresse).Tabelle();
-  for (const char* spalte : {"STRASSE", "PLZ", "ORT", "TELEFON", "FAX", "EMAIL"})
-    f << (t.Anzahl() > 0 ? Q(AlsText(t.Wert(0, spalte))) : QString());
-  if (d) {
-    const TNET& n = d->Model().Netz();
-    f << Q(n.Nummer) << Q(n.ProjektName) << Q(n.Variante) << Q(n.Auftraggeber);
-    f << QDate(1899, 12, 30)
-             .addDays(static_cast<qint64>(std::floor(n.Datum)))
-             .toString(QStringLiteral("dd.MM.yyyy"));
-  } else {
-    for (int i = 0; i < 5; ++i) f << QString();
-  }
-  // A "#" inside a field would shift the ones after it.
-  for (QString& x : f) x.replace(QLatin1Char('#'), QLatin1Char(' '));
-  return S(f.join(QLatin1Char('#')) + QLatin1Char('#'));
-}
-
-void TMainFrm::TitelblockeFuellen() {
-  TDokument* d = Aktuell();
-  if (!d) return;
-  const std::string wert = TitelblockWert();
-  TCommit c = d->Beginne("Beschriftungsfelder");
-  for (int i = 0; i < c.Model().Count(); ++i)
-    if (c.Model().GetNode(i)->Typ() == "IMP" && c.Model().GetNode(i)->Val != wert)
-      c.Aendern(c.Model().GetNode(i))->Val = wert;
-  d->Push(c);
-}
-
-void TMainFrm::Befehl(const char* name, void (TEditor::*f)()) {
-  connect(Aktion(QString::fromUtf8(name)), &QAction::triggered, this,
-          [this, f] { (FEditor->*f)(); });
-}
-
-void TMainFrm::ElementDialogOeffnen(uint64_t id) {
-  TDokument* d = Aktuell();
-  const TCadShape* s = d ? d->Model().GetNodeById(id) : nullptr;
-  if (!s) return;
-  if (!s->IsM3Shape()) {
-    FEditor->Grafikeinstellungen(id);
-    return;
-  }
-  // A kind without a dialog opens nothing; OK is a commit, which this
-  // window observes. The dialog carries the switch of the result bar.
-  auto f = ErzeugeElementDialog(*d, id, FDialoge, this);
-  if (!f) return;
-  f->KnopfVorne(new TAnzeigeSchalter(FErgebnis, f.get()));
-  FDialoge.Ausfuehren(*f);
 }
 
 void TMainFrm::UebersichtAktualisieren() {
@@ -867,28 +365,8 @@ bool TMainFrm::Navigator(QEvent* e) {
   }
 }
 
-void TMainFrm::Info(bool start) {
-  TInfoBox box(this, start, QDir(FProgrammordner).filePath(QStringLiteral("Intro.WAV")));
-  box.exec();
-}
-
-// ---------------------------------------------------------------- models
-
 QString TMainFrm::Anzeigename(const TDokument& d) const {
   return Q(d.DateiName());
-}
-
-int TMainFrm::IndexVon(const QString& basis) const {
-  for (int i = 0; i < ModellAnzahl(); ++i) {
-    if (QDir::cleanPath(Q(Modell(i).DateiName()))
-            .compare(QDir::cleanPath(basis), Qt::CaseInsensitive) == 0)
-      return i;
-  }
-  return -1;
-}
-
-bool TMainFrm::IstProgrammordner(const QString& basis) const {
-  return GleicherOrdner(QFileInfo(basis).absolutePath(), FProgrammordner);
 }
 
 void TMainFrm::Aufnehmen(std::unique_ptr<TDokument> d) {
@@ -912,33 +390,6 @@ void TMainFrm::Aufnehmen(std::unique_ptr<TDokument> d) {
   FModelle.push_back(std::move(o));
   FAktuell = ModellAnzahl() - 1;
   Anzeigen();
-}
-
-void TMainFrm::Datei_NeuClick() {
-  if (Aktuell() && FrageVorDemSchliessen() == static_cast<int>(TDialoge::TAntwort::Abbrechen))
-    return;
-  int n = 1;
-  auto name = [&] { return QDir(FProgrammordner).filePath(QStringLiteral("Unbenannt%1").arg(n)); };
-  while (IndexVon(name()) >= 0) ++n;
-  std::unique_ptr<TDokument> d;
-  {
-    // A new project opens the editor of each new element and snaps new
-    // shapes to the grid, and takes the program folder's hydrographs: made
-    // as a project file of its own and opened, so that it starts unchanged.
-    TM3Model m;
-    m.AutoOeffnen = true;
-    m.AmRasterAusrichten = true;
-    if (FProgrammReferenz) m.Referenz = *FProgrammReferenz;
-    QTemporaryDir tmp;
-    const std::string zwischen = S(QDir(tmp.path()).filePath(QStringLiteral("Neu")));
-    std::string fehler;
-    TLadeErgebnis e;
-    if (A3_SaveAs(m, zwischen, fehler)) d = TDokument::Oeffnen(zwischen, e);
-  }
-  if (!d) d = std::make_unique<TDokument>();
-  d->SetzeDateiName(S(QDir::toNativeSeparators(name())));
-  Aufnehmen(std::move(d));
-  FAnsicht->View().Zuruecksetzen();
 }
 
 void TMainFrm::Umschalten(int index) {
@@ -1017,24 +468,6 @@ void TMainFrm::ElementlisteFuellen() {
     FElementBox->setCurrentIndex(FElementBox->findData(QVariant::fromValue<qulonglong>(aktuell)));
   }
   FFuelleListe = false;
-}
-
-std::shared_ptr<const TLangzeitlauf> TMainFrm::Langzeitlauf(const TDokument* d) const {
-  for (const TOffen& o : FModelle)
-    if (d && o.Dok.get() == d) return o.Lauf;
-  return nullptr;
-}
-
-TFormKalibrierHilfe* TMainFrm::Kalibrierung() const {
-  return FKalibrierung;
-}
-
-void TMainFrm::EreignisOeffnen(uint64_t id, bool grafik) {
-  TDokument* d = Aktuell();
-  if (!d) return;
-  // Closed with its document (Schliessen), freed with the main window.
-  TFormEreignisChart::Oeffnen(
-      *d, FDialoge, [this, d] { return Langzeitlauf(d); }, id, grafik, this);
 }
 
 void TMainFrm::KnotenClick(uint64_t id) {
@@ -1122,26 +555,17 @@ void TMainFrm::Befehle() {
     Aktion("Bearbeiten_EditorAutomatischClick")->setChecked(d->Model().AutoOeffnen);
     Aktion("Bearbeiten_AmRasterClick")->setChecked(d->Model().AmRasterAusrichten);
   }
-  QAction* rueck = Aktion("Bearbeiten_RueckgaengigClick");
-  QAction* wieder = Aktion("Bearbeiten_WiederholenClick");
-  rueck->setEnabled(d && d->KannRueckgaengig());
-  wieder->setEnabled(d && d->KannWiederholen());
-  rueck->setText(d && d->KannRueckgaengig()
-                     ? QStringLiteral("&Rückgängig: ") + Q(d->RueckgaengigTitel())
-                     : QStringLiteral("&Rückgängig"));
-  wieder->setText(d && d->KannWiederholen()
-                      ? QStringLiteral("&Wiederherstellen: ") + Q(d->WiederholenTitel())
-                      : QStringLiteral("&Wiederherstellen"));
-  // The editing commands by the selection and the clipboard.
-  const bool auswahl = d && d->Model().AnySelected();
-  for (const char* n :
-       {"Bearbeiten_KopierenClick", "Bearbeiten_AusschneidenClick", "Bearbeiten_LoeschenClick",
-        "Bearbeiten_UmbenennenClick", "Bearbeiten_GrafikClick", "Bearbeiten_GeoClick"})
-    Aktion(QString::fromUtf8(n))->setEnabled(auswahl);
-  Aktion("Bearbeiten_EinfuegenClick")->setEnabled(d && FEditor->Clipboard());
-  Aktion("Bearbeiten_AlleClick")->setEnabled(d && d->Model().Count() > 1);
-  for (const char* n : {"Knopf_Drehen", "Knopf_SpiegelnH", "Knopf_SpiegelnV"})
-    Aktion(QString::fromUtf8(n))->setEnabled(auswahl);
+  // Undo and redo name their step.
+  Aktion("Bearbeiten_RueckgaengigClick")
+      ->setText(d && d->KannRueckgaengig()
+                    ? QStringLiteral("&Rückgängig: ") + Q(d->RueckgaengigTitel())
+                    : QStringLiteral("&Rückgängig"));
+  Aktion("Bearbeiten_WiederholenClick")
+      ->setText(d && d->KannWiederholen()
+                    ? QStringLiteral("&Wiederherstellen: ") + Q(d->WiederholenTitel())
+                    : QStringLiteral("&Wiederherstellen"));
+  // Every command with a rule: by the selection, the clipboard, the steps.
+  FAktionen.Freigeben();
 }
 
 void TMainFrm::Ansichtsschalter() {
@@ -1152,266 +576,6 @@ void TMainFrm::Ansichtsschalter() {
   v.SetShowGEW(Aktion("Ansicht_GEWClick")->isChecked());
   v.SetShowREG(Aktion("Ansicht_REGClick")->isChecked());
   v.SetShowGrid(Aktion("Ansicht_RasterClick")->isChecked());
-}
-
-// --------------------------------------------------------- closing, saving
-
-int TMainFrm::FrageVorDemSchliessen() {
-  TDokument* d = Aktuell();
-  if (!d || !d->Modified()) return static_cast<int>(TDialoge::TAntwort::Nein);
-  TDialoge::TAntwort a = FDialoge.JaNeinAbbrechen(this, QString::fromUtf8(kFrageSpeichern));
-  if (a == TDialoge::TAntwort::Ja && !Datei_SpeichernUnterClick())
-    a = TDialoge::TAntwort::Abbrechen;  // not saved: the project stays
-  return static_cast<int>(a);
-}
-
-bool TMainFrm::Datei_SchliessenClick() {
-  return Schliessen(FAktuell, true);
-}
-
-bool TMainFrm::Schliessen(int index, bool vomMenue) {
-  if (index < 0 || index >= ModellAnzahl()) return false;
-  Umschalten(index);
-  FEditor->SetzeDokument(nullptr);  // an edit in progress ends, nothing is held
-  if (FrageVorDemSchliessen() == static_cast<int>(TDialoge::TAntwort::Abbrechen)) {
-    FEditor->SetzeDokument(Aktuell());
-    return false;
-  }
-  TOffen o = std::move(FModelle[static_cast<size_t>(index)]);
-  FModelle.erase(FModelle.begin() + index);
-  o.Dok->Abmelden(o.Beobachter);
-  TFormEreignisChart::SchliesseAlle(this, o.Dok.get());
-  FModelleMenue->removeAction(o.Eintrag);
-  delete o.Eintrag;
-  FAnsicht->SetModel(nullptr);
-  FAktuell = -1;
-  o.Dok.reset();
-  if (ModellAnzahl() == 0 && vomMenue) {
-    Datei_NeuClick();
-  } else if (ModellAnzahl() > 0) {
-    Umschalten(0);  // without keeping the closed project's view
-  } else {
-    Anzeigen();
-  }
-  return true;
-}
-
-void TMainFrm::closeEvent(QCloseEvent* e) {
-  while (ModellAnzahl() > 0) {
-    if (!Schliessen(FAktuell, false)) {
-      e->ignore();
-      return;
-    }
-  }
-  if (FTabellenOffen) {
-    QString fehler;
-    TMusterForm::SetzeStrassentabelle(nullptr);
-    if (!FAdresse.Schliessen(fehler) || !FStrassen.Schliessen(fehler))
-      FDialoge.Meldung(this, fehler);
-    FTabellenOffen = false;
-  }
-  e->accept();
-}
-
-bool TMainFrm::Datei_SpeichernClick() {
-  TDokument* d = Aktuell();
-  if (!d) return false;
-  if (IstProgrammordner(Q(d->DateiName()))) {
-    FDialoge.Meldung(this, QString::fromUtf8(kKeinProjektOrdner));
-    return false;
-  }
-  return SpeichernAls(Q(d->DateiName()));
-}
-
-bool TMainFrm::SpeichernAls(const QString& basis) {
-  TDokument* d = Aktuell();
-  FEditor->SetzeDokument(d);  // a polyline in progress is saved as drawn
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  std::string fehler;
-  const bool gleich = Q(d->DateiName()) == basis;
-  const bool ok = gleich ? d->Speichern(fehler) : d->SpeichernUnter(S(basis), fehler);
-  QApplication::restoreOverrideCursor();
-  if (!ok) {
-    FDialoge.Meldung(this,
-                     QStringLiteral("Das Projekt konnte nicht gespeichert werden.\r") + Q(fehler));
-  } else {
-    FModelle[static_cast<size_t>(FAktuell)].Aenderungen = 0;
-  }
-  Beschriftung();
-  Statusleiste();
-  return ok;
-}
-
-bool TMainFrm::Datei_SpeichernUnterClick() {
-  TDokument* d = Aktuell();
-  if (!d) return false;
-  const QString datei = FDialoge.DateiSpeichern(this, QStringLiteral("Projekt speichern als ..."),
-                                                QStringLiteral("TamKor21 - Dateien  (*.T21)"));
-  if (datei.isEmpty()) return false;
-  const QString basis = QDir::cleanPath(Q(OhneEndung(S(QFileInfo(datei).absoluteFilePath()))));
-  if (IstProgrammordner(basis)) {
-    FDialoge.Meldung(this, QString::fromUtf8(kKeinProjektOrdner));
-    return false;
-  }
-  const int anderes = IndexVon(basis);
-  if (anderes >= 0 && anderes != FAktuell) {
-    FDialoge.Meldung(this, QString::fromUtf8(kAnderesModellOffen));
-    return false;
-  }
-  const bool selbe = QDir::cleanPath(Q(d->DateiName())).compare(basis, Qt::CaseInsensitive) == 0;
-  if (!selbe) {
-    const QString t21 = basis + QStringLiteral(".T21");
-    if (QFileInfo::exists(t21) &&
-        !FDialoge.JaNein(this, QStringLiteral("Die Datei \"%1\" existiert bereits.\nSoll sie "
-                                              "überschrieben werden?")
-                                   .arg(QDir::toNativeSeparators(t21)))) {
-      return false;
-    }
-    for (const char* alt : {".MOD", ".TRE"}) {
-      const QString a = basis + QString::fromUtf8(alt);
-      if (QFileInfo::exists(a) &&
-          !FDialoge.JaNein(this, QStringLiteral("Unter diesem Namen gibt es ein Projekt älteren "
-                                                "Formats (\"%1\").\nTrotzdem speichern?")
-                                     .arg(QDir::toNativeSeparators(a)))) {
-        return false;
-      }
-    }
-  }
-  return SpeichernAls(selbe ? Q(d->DateiName()) : basis);
-}
-
-// ----------------------------------------------------------------- opening
-
-bool TMainFrm::Datei_OeffnenClick() {
-  const QString datei = FDialoge.DateiOeffnen(
-      this, QStringLiteral("Projekt öffnen"),
-      QStringLiteral("TamKor21-Datei  (*.T21);;TamKor 2 - Datei     (*.MOD);;TamKor 1 - Datei     "
-                     "(*.TRE)"));
-  if (datei.isEmpty()) return false;
-  return Oeffne(datei);
-}
-
-bool TMainFrm::Oeffne(const QString& dateiQ) {
-  const std::string datei = S(QFileInfo(dateiQ).absoluteFilePath());
-  const int version = ProjektVersion(datei);
-  if (version == 0) {
-    FDialoge.Meldung(this, QString::fromUtf8(kUngueltigeDateibezeichnung));
-    return false;
-  }
-  const QString basis = QDir::cleanPath(Q(OhneEndung(datei)));
-  if (IndexVon(basis) >= 0) {
-    FDialoge.Meldung(this, QString::fromUtf8(kModellBereitsGeladen));
-    return false;
-  }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  std::unique_ptr<TDokument> d;
-  QStringList protokoll;
-  QString meldung, fehler;
-  if (version == 3) {
-    TLadeErgebnis e;
-    d = TDokument::Oeffnen(S(basis), e);
-    if (!d) fehler = Q(e.Fehler);
-    meldung = Q(e.Meldung);
-    for (auto& h : e.Hinweise) protokoll << Q(h);
-  } else {
-    // An older project folder: read by the loader of older projects, then
-    // taken into a document through a project file of its own in a
-    // temporary folder. The project is new in this form, so it counts as
-    // changed until it is saved.
-    TM3Model m;
-    TDataModule1 dm;
-    TOeffnenOptionen opt;
-    opt.Programmordner = S(FProgrammordner);
-    TOeffnenErgebnis e = ProjektOeffnen(m, dm, datei, opt);
-    for (auto& z : e.Fehlerprotokoll) protokoll << Q(z);
-    if (!e.Ok) {
-      fehler = Q(e.Meldung);
-    } else {
-      QTemporaryDir tmp;
-      const std::string zwischen = S(QDir(tmp.path()).filePath(QStringLiteral("Projekt")));
-      std::string f;
-      TLadeErgebnis le;
-      if (A3_SaveAs(m, zwischen, f)) d = TDokument::Oeffnen(zwischen, le);
-      if (!d) {
-        fehler = Q(f.empty() ? le.Fehler : f);
-      } else {
-        d->SetzeDateiName(S(QDir::toNativeSeparators(basis)));
-        TCommit c = d->Beginne("Öffnen");
-        c.AendereModell();
-        d->Push(c);
-      }
-    }
-  }
-  QApplication::restoreOverrideCursor();
-  if (!d) {
-    FDialoge.Meldung(
-        this, fehler.isEmpty() ? QStringLiteral("Das Projekt kann nicht geladen werden.") : fehler);
-    return false;
-  }
-  if (d->Model().Root()) d->Auswahl().Aktuell = 0;
-  Aufnehmen(std::move(d));
-  FAnsicht->View().Zuruecksetzen();
-  const TAnsichtEinstellungen& a = Aktuell()->Model().ParViewSettings;
-  Aktion("Ansicht_AbflussClick")->setChecked(a.ShowParent);
-  Aktion("Ansicht_KUEClick")->setChecked(a.ShowKUE);
-  Aktion("Ansicht_GEWClick")->setChecked(a.ShowGEW);
-  Aktion("Ansicht_BUEClick")->setChecked(a.ShowBUE);
-  Aktion("Ansicht_REGClick")->setChecked(a.ShowREG);
-  Aktion("Ansicht_RasterClick")->setChecked(a.ShowGrid);
-  Ansichtsschalter();
-  // The whole drawing, once the view has its size.
-  QMetaObject::invokeMethod(
-      this, [this] { FAnsicht->ZoomAll(); }, Qt::QueuedConnection);
-  if (!protokoll.isEmpty()) FDialoge.Protokoll(this, QStringLiteral("Fehlermeldung"), protokoll);
-  if (!meldung.isEmpty()) FDialoge.Meldung(this, meldung);
-  return true;
-}
-
-// ----------------------------------------------------------------- exports
-
-void TMainFrm::ExportCSV() {
-  TDokument* d = Aktuell();
-  if (!d) return;
-  // In the user's number settings, as a spreadsheet pasting it reads them.
-  QApplication::clipboard()->setText(Q(CreateCSVFile(d->Model(), ZahlenformatAus())));
-}
-
-void TMainFrm::ExportExcel() {
-  TDokument* d = Aktuell();
-  if (!d) return;
-  const QString datei = FDialoge.DateiSpeichern(this, QStringLiteral("EXCEL-Mappe speichern"),
-                                                QStringLiteral("EXCEL-Mappe (*.xlsx)"));
-  if (datei.isEmpty()) return;
-  QString ziel = datei;
-  if (!ziel.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) ziel += QStringLiteral(".xlsx");
-  TDataModule1 dm;
-  std::string fehler;
-  if (!SaveModelToEXCEL(dm, d->Model(), S(ziel), fehler))
-    FDialoge.Meldung(
-        this, QStringLiteral("Die EXCEL-Mappe konnte nicht geschrieben werden.\r") + Q(fehler));
-}
-
-void TMainFrm::ExportBild() {
-  TDokument* d = Aktuell();
-  if (!d) return;
-  const QString datei = FDialoge.DateiSpeichern(this, QStringLiteral("Bild speichern"),
-                                                QStringLiteral("Bild (*.svg *.pdf *.png *.bmp)"));
-  if (datei.isEmpty()) return;
-  QString fehler;
-  if (!SpeichereBild(d->Model(), FAnsicht->View(), datei, fehler)) FDialoge.Meldung(this, fehler);
-}
-
-void TMainFrm::FensterDrucken() {
-  QPrinter drucker;
-  QPrintDialog dlg(&drucker, this);
-  dlg.setWindowTitle(QStringLiteral("Fenster drucken"));
-  if (dlg.exec() != QDialog::Accepted) return;
-  const QPixmap bild = grab();
-  QPainter p(&drucker);
-  const QRect r = p.viewport();
-  QSize s = bild.size();
-  s.scale(r.size(), Qt::KeepAspectRatio);
-  p.drawPixmap(QRect(r.topLeft(), s), bild);
 }
 
 }  // namespace t21

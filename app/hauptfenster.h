@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/adresse.h"
+#include "app/aktionen.h"
 #include "cad/shape.h"
 #include "model/project.h"
 
@@ -138,17 +139,21 @@ class TMainFrm : public QMainWindow {
     QAction* Eintrag = nullptr;
     // The view of the project while another one is current.
     std::optional<TAnsichtEinstellungen> Ansicht;
-    // The events and start states of its last finished long run.
-    std::shared_ptr<const TLangzeitlauf> Lauf;
     // "Änd.": the commits (undo and redo included) since it was opened or
     // saved; 0 whenever the project is as saved.
     int Aenderungen = 0;
   };
 
+  // The action table (hauptfenster_aktionen.cpp) and the menus and tool
+  // bars built from it.
+  std::vector<TAktion> Aktionstabelle();
+  void AktionenDatei(std::vector<TAktion>& t);
+  void AktionenBearbeiten(std::vector<TAktion>& t);
+  void AktionenAnsicht(std::vector<TAktion>& t);
+  void AktionenUebrige(std::vector<TAktion>& t);
+  void AktionenLeiste(std::vector<TAktion>& t);
   void MenuesAnlegen();
-  void WerkzeugleisteAnlegen();
-  QAction* Neu(QMenu* m, const QString& name, const QString& text, const QKeySequence& k = {},
-               bool aktiv = true);
+  void Verbinden();
   // The question before a project is dropped: Nein when unchanged; a Ja
   // whose save does not happen counts as Abbrechen.
   int FrageVorDemSchliessen();
@@ -158,7 +163,6 @@ class TMainFrm : public QMainWindow {
   void ElementlisteFuellen();
   void Beschriftung();
   void Statusleiste();
-  void Befehl(const char* name, void (TEditor::*f)());
   bool Navigator(QEvent* e);
   void Befehle();
   void Geaendert(TDokument* d);
@@ -166,11 +170,24 @@ class TMainFrm : public QMainWindow {
   bool IstProgrammordner(const QString& basis) const;
   int IndexVon(const QString& basis) const;
   QString Anzeigename(const TDokument& d) const;
+  // The handlers of the action table (befehle.cpp, dateibefehle.cpp).
   void ExportCSV();
   void ExportExcel();
   void ExportBild();
+  void BildKopieren();
   void FensterDrucken();
   void Ansichtsschalter();
+  void Drucken();
+  void Zurueck(bool rueckgaengig);
+  void ModellSchalter(bool autoOeffnen, bool an);
+  void Editieren();
+  void ProjektdialogOeffnen();
+  void PaletteZeigen(const std::vector<QAction*>& knoepfe, bool an);
+  void Standardvorgaben();
+  void Langzeitsimulation();
+  void ModellAbgleich();
+  void RegioRechner();
+  void UpnRechner();
 
   TDialoge& FDialoge;
   QString FProgrammordner, FDatenordner;
@@ -195,6 +212,7 @@ class TMainFrm : public QMainWindow {
   uint64_t FMausShape = 0;
   bool FNavigatorZug = false;
   QPoint FNavigatorLetzter;
+  TAktionen FAktionen;
   std::vector<QAction*> FGrafikKnoepfe, FHydroKnoepfe;
   TProgrammtabelle FAdresse{QStringLiteral("Adresse.CDS"),
                             {"STRASSE", "PLZ", "ORT", "TELEFON", "FAX", "EMAIL"}};

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "simulation/ereignis.h"
 #include "storage/tabelle.h"
 
 namespace t21 {
@@ -174,6 +175,40 @@ std::unique_ptr<TDokument> TDokument::Oeffnen(const std::string& dateiname, TLad
   if (!e.Ok) return nullptr;
   d->FRevision = d->FGespeichert = d->NeueRevision();
   return d;
+}
+
+std::unique_ptr<TDokument> TDokument::Importieren(const std::string& datei, TImport& i,
+                                                  const TOeffnenOptionen& o) {
+  i = {};
+  const TImporter* imp = ImporterFuer(datei);
+  if (!imp) {
+    i.Fehler = kUngueltigeDateibezeichnung;
+    return nullptr;
+  }
+  auto d = std::make_unique<TDokument>();
+  i = imp->Lesen(*d->FModel, d->FTabellen, datei, o);
+  if (!i.Ok) return nullptr;
+  d->FRevision = d->FGespeichert = d->NeueRevision();
+  // Not yet a project file: changed, with no step behind it.
+  if (i.Umgewandelt) d->FGespeichert = 0;
+  return d;
+}
+
+std::unique_ptr<TDokument> TDokument::AusModell(const TM3Model& m, const std::string& dateiname) {
+  auto d = std::make_unique<TDokument>();
+  if (!ModellAusPaket(*d->FModel, *ModellAlsPaket(m), dateiname, &d->FTabellen).Ok) return nullptr;
+  d->FRevision = d->FGespeichert = d->NeueRevision();
+  return d;
+}
+
+void TDokument::LaufUebernehmen(const TDataModule2& ergebnisse,
+                                std::map<std::string, TStartzustaende> startzustaende,
+                                uint64_t revision) {
+  auto l = std::make_shared<TLangzeitlauf>();
+  l->Ereignisse = EreignisseAus(ergebnisse);
+  l->Startzustaende = std::move(startzustaende);
+  l->Revision = revision;
+  FLetzterLauf = std::move(l);
 }
 
 bool TDokument::Speichern(std::string& fehler) {

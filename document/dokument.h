@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "document/letzter_lauf.h"
 #include "model/network.h"
+#include "storage/importer.h"
 #include "storage/projektdatei.h"
 #include "storage/projekttabellen.h"
 
@@ -99,6 +101,16 @@ class TDokument {
   // Opens a project file (base name without ".T21"). Null with e.Fehler set
   // when it cannot be read; the file is never written.
   static std::unique_ptr<TDokument> Oeffnen(const std::string& dateiname, TLadeErgebnis& e);
+  // Opens a file of any format that has an importer (storage/importer.h),
+  // named by the file with its extension. Null with i.Fehler set when it
+  // cannot be read or has no importer. Nothing is written and nothing is
+  // committed; a project taken from another format is changed until it is
+  // saved (there is no step to undo).
+  static std::unique_ptr<TDokument> Importieren(const std::string& datei, TImport& i,
+                                                const TOeffnenOptionen& o = {});
+  // A new project holding a copy of m (through its packet, as a project
+  // file of it would give it), unchanged, named dateiname.
+  static std::unique_ptr<TDokument> AusModell(const TM3Model& m, const std::string& dateiname);
 
   // Saves under the file name (SpeichernUnter: a new one). A failed save
   // leaves the project as modified as it was.
@@ -119,6 +131,16 @@ class TDokument {
   // unchanged again.
   uint64_t Revision() const { return FRevision; }
   bool Modified() const { return FRevision != FGespeichert; }
+
+  // The results of the last long run of this project (null: none). They
+  // carry the revision they were computed from; LaufAktuell: from the
+  // project as it is now. Not an edit.
+  std::shared_ptr<const TLangzeitlauf> LetzterLauf() const { return FLetzterLauf; }
+  void SetzeLetzterLauf(std::shared_ptr<const TLangzeitlauf> l) { FLetzterLauf = std::move(l); }
+  // The results of a long run as its window holds them.
+  void LaufUebernehmen(const TDataModule2& ergebnisse,
+                       std::map<std::string, TStartzustaende> startzustaende, uint64_t revision);
+  bool LaufAktuell() const { return FLetzterLauf && FLetzterLauf->Revision == FRevision; }
 
   // View state: the selection and the current element. Not an edit.
   TAuswahl& Auswahl() { return FModel->Auswahl; }
@@ -176,6 +198,7 @@ class TDokument {
   size_t FSchritt = 0;  // steps up to here are done; the rest can be redone
   bool FCommitOffen = false;
   std::map<int, TBeobachter> FBeobachter;
+  std::shared_ptr<const TLangzeitlauf> FLetzterLauf;
   int FNaechsterBeobachter = 1;
 };
 

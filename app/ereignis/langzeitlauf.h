@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "document/letzter_lauf.h"
 #include "model/datum.h"
 #include "model/network.h"
 #include "model/simulation.h"
@@ -30,15 +31,6 @@ class TDialoge;
 class TTabelle;
 struct TZahlenformat;
 
-// The events of a finished long run and the start states it saved at each,
-// with the project revision it was computed from (0 for loaded results).
-// A new run or a load is a new object: a window compares the pointer to see
-// whether the run it showed is still the last one.
-struct TLangzeitlauf {
-  std::vector<TEreignis> Ereignisse;
-  std::map<std::string, TStartzustaende> Startzustaende;
-  uint64_t Revision = 0;
-};
 // Where a window finds its project's last finished long run; null when
 // there is none.
 using TLaufQuelle = std::function<std::shared_ptr<const TLangzeitlauf>()>;
