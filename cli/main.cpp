@@ -17,6 +17,7 @@
 #include "cli/regio.h"
 #include "cli/script_befehle.h"
 #include "cli/simulieren.h"
+#include "cli/varianten.h"
 #include "cli/weiterreichen.h"
 #include "model/regen.h"
 #include "simulation/regengenerator.h"
@@ -51,14 +52,7 @@ bool ProjektLaden(TM3Model& m, const std::string& datei, std::ostream& err) {
   }
   for (const auto& h : e.Hinweise) err << "t21: " << h << "\n";
   if (!e.Meldung.empty()) err << "t21: " << e.Meldung << "\n";
-  // Rain files named relative to the project are found beside it.
-  const auto ordner = std::filesystem::absolute(p).parent_path();
-  for (int i = 0; i < m.Count(); ++i)
-    if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i)))) {
-      const std::filesystem::path f(r->FileName);
-      if (!r->FileName.empty() && f.is_relative() && !std::filesystem::exists(f))
-        r->FileName = (ordner / f).string();
-    }
+  RegendateienNebenDemProjekt(m, datei);
   return true;
 }
 
@@ -242,6 +236,7 @@ int main(int argc, char** argv) {
 
   TScriptBefehle scriptBefehle(app);
   TElementBefehle elementBefehle(app);
+  TVariantenBefehl variantenBefehl(app);
 
   try {
     app.parse(argc, argv);
@@ -318,6 +313,7 @@ int main(int argc, char** argv) {
   }
   if (scriptBefehle.Gewaehlt()) return scriptBefehle.Ausfuehren(std::cout, std::cerr);
   if (elementBefehle.Gewaehlt()) return elementBefehle.Ausfuehren(std::cerr);
+  if (variantenBefehl.Gewaehlt()) return variantenBefehl.Ausfuehren(std::cerr);
   if (*results) return ZeigeErgebnisse(ergebnisDatei, f, std::cout, std::cerr);
   if (*exportieren) return Exportieren(projekt, csvDatei, xlsxDatei, std::cerr, dezimalpunkt);
   if (*convert) return Konvertieren(projekt, neuDatei, std::cout, std::cerr);

@@ -24,10 +24,16 @@ std::atomic<bool> gAbbruch{false};
 
 class Fortschritt : public TLaufBeobachter {
  public:
-  Fortschritt(TSimulationsLauf& lauf, std::ostream& err, bool zeigen)
-      : lauf_(lauf), err_(err), zeigen_(zeigen), start_(std::chrono::steady_clock::now()) {}
+  Fortschritt(TSimulationsLauf& lauf, std::ostream& err, bool zeigen,
+              std::atomic<int>* prozent = nullptr)
+      : lauf_(lauf),
+        err_(err),
+        zeigen_(zeigen),
+        prozentZiel_(prozent),
+        start_(std::chrono::steady_clock::now()) {}
   void NeuerTag(const TSimulation& sim, int prozent) override {
     if (gAbbruch) lauf_.Abbrechen();
+    if (prozentZiel_) prozentZiel_->store(std::clamp(prozent, 0, 100), std::memory_order_relaxed);
     if (!zeigen_) return;
     const int p = std::clamp(prozent, 0, 100);
     if (p == letzter_ && ++tage_ % 30 != 0) return;
@@ -53,6 +59,7 @@ class Fortschritt : public TLaufBeobachter {
   TSimulationsLauf& lauf_;
   std::ostream& err_;
   bool zeigen_;
+  std::atomic<int>* prozentZiel_;
   std::chrono::steady_clock::time_point start_;
   int letzter_ = -1;
   long tage_ = 0;
@@ -126,13 +133,6 @@ void Tabellenzeilen(const TTabelle& t, Format f, std::ostream& out) {
   out << "]";
 }
 
-// Whether the report holds the verdict for the element and parameter.
-bool Verletzt(const TDataModule2& dm, const std::string& element, const std::string& parameter) {
-  for (const TMeldungZeile& z : TDataModule2::Meldungen(dm.CDSReport))
-    if (z.S1 == element && z.S2 == parameter && z.S3 == "Anforderungen verletzt") return true;
-  return false;
-}
-
 void Bewertungen(const TDataModule2& dm, std::ostream& out) {
   const TTabelle& h = dm.CDSHDAbfluss;
   const TTabelle& d = dm.CDSHDAuswertung;
@@ -141,8 +141,8 @@ void Bewertungen(const TDataModule2& dm, std::ostream& out) {
     return ZahlText(AlsZahl(t.Wert(z, spalte)), stellen);
   };
   auto urteil = [&dm](const std::string& element, const std::string& parameter) {
-    return Verletzt(dm, element, parameter) ? "Anforderungen verletzt"
-                                            : "Anforderungen eingehalten";
+    return AnforderungenVerletzt(dm, element, parameter) ? "Anforderungen verletzt"
+                                                         : "Anforderungen eingehalten";
   };
   out << "\nBewertung der Einleitungsstellen:\n";
   for (int z = 0; z < h.Anzahl(); ++z) {
@@ -170,6 +170,17 @@ void Bewertungen(const TDataModule2& dm, std::ostream& out) {
 
 void SimulationAbbrechen() {
   gAbbruch = true;
+}
+
+bool SimulationAbbruchVerlangt() {
+  return gAbbruch;
+}
+
+bool AnforderungenVerletzt(const TDataModule2& dm, const std::string& element,
+                           const std::string& parameter) {
+  for (const TMeldungZeile& z : TDataModule2::Meldungen(dm.CDSReport))
+    if (z.S1 == element && z.S2 == parameter && z.S3 == "Anforderungen verletzt") return true;
+  return false;
 }
 
 void SchreibeErgebnisse(const TDataModule2& dm, Format f, std::ostream& out) {
@@ -220,6 +231,15 @@ bool ZeitraumGueltig(TDateTime von, TDateTime bis, std::ostream& err) {
 
 int Simuliere(TM3Model& m, const TSimulierOptionen& o, std::ostream& out, std::ostream& err) {
   gAbbruch = false;
+  TDataModule2 dm;
+  const int code = SimuliereLauf(m, o, dm, err);
+  // Unusable dates or rain files leave nothing to show.
+  if (code != 2 || dm.CDSReport.Anzahl() > 0 || dm.CDSFehler.Anzahl() > 0)
+    SchreibeErgebnisse(dm, o.Ausgabe, out);
+  return code;
+}
+
+int SimuliereLauf(TM3Model& m, const TSimulierOptionen& o, TDataModule2& dm, std::ostream& err) {
   TDateTime von = 0, bis = 0;
   if (!o.Von.empty() && !DatumLesen(o.Von, von)) {
     err << "t21: Anfangsdatum \"" << o.Von << "\" ist kein gültiges Datum\n";
@@ -241,10 +261,10 @@ int Simuliere(TM3Model& m, const TSimulierOptionen& o, std::ostream& out, std::o
   if (!ZeitraumGueltig(von, bis, err)) return 2;
   TSimulationsLauf lauf(m);
   lauf.SetzeThreads(o.Threads);
-  Fortschritt f(lauf, err, o.Fortschritt);
+  Fortschritt f(lauf, err, o.Fortschritt, o.Prozent);
   const TLaufErgebnis e = lauf.Starte(von, bis, &f);
   f.Ende();
-  const TDataModule2& dm = lauf.Ergebnisse();
+  dm = std::move(lauf.Ergebnisse());
   bool gespeichert = true;
   if (!o.Aus.empty()) {
     std::string basis = o.Basis;
@@ -262,7 +282,6 @@ int Simuliere(TM3Model& m, const TSimulierOptionen& o, std::ostream& out, std::o
     else
       err << "t21: Ergebnisse nicht gespeichert: " << fehler << "\n";
   }
-  SchreibeErgebnisse(dm, o.Ausgabe, out);
   if (!gespeichert && e != TLaufErgebnis::Abgebrochen) return 2;
   switch (e) {
     case TLaufErgebnis::Abgeschlossen:

@@ -3,6 +3,7 @@
 // results command shows the stored results of an earlier run.
 #pragma once
 
+#include <atomic>
 #include <ostream>
 #include <string>
 
@@ -21,11 +22,24 @@ struct TSimulierOptionen {
   Format Ausgabe = Format::Text;
   bool Fortschritt = false;  // progress bar on stderr
   int Threads = 0;           // threads of the step; 0: the cores there are
+  // Where the run reports the percentage of its balance period done (for a
+  // caller that shows the progress of several runs); null: nowhere.
+  std::atomic<int>* Prozent = nullptr;
 };
 
 // Runs the simulation of m; returns the exit code (0 completed, 1 refused by
 // the checks, 2 unusable input or result files not written, 130 cancelled).
 int Simuliere(TM3Model& m, const TSimulierOptionen& o, std::ostream& out, std::ostream& err);
+
+// The run of Simuliere without showing the results and without clearing a
+// cancel asked for before: the same exit code, the result tables moved into
+// dm, the result files written as --out writes them, messages on err.
+int SimuliereLauf(TM3Model& m, const TSimulierOptionen& o, TDataModule2& dm, std::ostream& err);
+
+// Whether the run's report holds the verdict "Anforderungen verletzt" for
+// the discharge point and parameter ("Abfluss", "O2", "NH3", "AFS").
+bool AnforderungenVerletzt(const TDataModule2& dm, const std::string& element,
+                           const std::string& parameter);
 
 // Writes result tables in the chosen format: as text the messages, the run
 // report and the assessment of the discharge points; as tsv and json every
@@ -42,7 +56,9 @@ int ZeigeErgebnisse(const std::string& datei, Format f, std::ostream& out, std::
 // computing anything (exit code 2).
 bool ZeitraumGueltig(TDateTime von, TDateTime bis, std::ostream& err);
 
-// Asks a running simulation to stop (from a signal handler: only sets a flag).
+// Asks the running simulations to stop (from a signal handler: only sets a
+// flag), and whether that was asked since the last Simuliere began.
 void SimulationAbbrechen();
+bool SimulationAbbruchVerlangt();
 
 }  // namespace t21

@@ -1,0 +1,734 @@
+#include "cli/varianten.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "cli/ausgabe.h"
+#include "cli/simulieren.h"
+#include "document/elementeingabe.h"
+#include "model/network.h"
+#include "model/regen.h"
+#include "storage/export_xlsx.h"
+#include "storage/projektdatei.h"
+
+namespace t21 {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Getrimmt(std::string s) {
+  const char* leer = " \t\r\n";
+  const size_t a = s.find_first_not_of(leer);
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(leer) - a + 1);
+}
+
+// The cells of a row, separated by trenner; a cell in double quotes may hold
+// the separator ("" stands for one quote).
+std::vector<std::string> Zellen(const std::string& zeile, char trenner) {
+  std::vector<std::string> z(1);
+  bool zitat = false;
+  for (size_t i = 0; i < zeile.size(); ++i) {
+    const char c = zeile[i];
+    if (zitat) {
+      if (c == '"' && i + 1 < zeile.size() && zeile[i + 1] == '"') {
+        z.back() += '"';
+        ++i;
+      } else if (c == '"') {
+        zitat = false;
+      } else {
+        z.back() += c;
+      }
+    } else if (c == '"') {
+      zitat = true;
+    } else if (c == trenner) {
+      z.emplace_back();
+    } else {
+      z.back() += c;
+    }
+  }
+  for (std::string& s : z) s = Getrimmt(s);
+  return z;
+}
+
+bool GrossGleich(const std::string& a, const char* b) {
+  std::string g = a;
+  for (char& c : g) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return g == b;
+}
+
+// A value of the plan as the element dialog reads it: a decimal point
+// (without a comma) becomes the decimal comma.
+std::string DeutscheZahl(std::string w) {
+  if (w.find(',') == std::string::npos) std::replace(w.begin(), w.end(), '.', ',');
+  return w;
+}
+
+TElement* ElementNamens(const TM3Model& m, const std::string& name) {
+  for (int i = 0; i < m.Count(); ++i) {
+    TElement* e = TM3Model::ElementOf(m.GetNode(i));
+    if (e && e->Name() == name) return e;
+  }
+  return nullptr;
+}
+
+// ------------------------------------------------------------- the summary
+
+// The tables of the summary; each row begins with the plan's row and the
+// variant's name.
+enum TTafel { Laeufe, Bauwerke, Bewertung, Bilanz, kTafeln };
+const char* const kTafelName[kTafeln] = {"Laeufe", "Bauwerke", "Bewertung", "Bilanz"};
+
+std::shared_ptr<TSchema> NeuesSchema(const char* name,
+                                     std::vector<std::pair<const char*, TFeldTyp>> spalten) {
+  auto schema = std::make_shared<TSchema>();
+  schema->Name = name;
+  spalten.insert(spalten.begin(), {{"Zeile", TFeldTyp::Integer}, {"Variante", TFeldTyp::String}});
+  for (const auto& [n, typ] : spalten) {
+    TFeld f;
+    f.Name = n;
+    f.Typ = typ;
+    f.Breite = 1 << 20;
+    schema->Felder.push_back(f);
+  }
+  return schema;
+}
+
+const std::shared_ptr<const TSchema>& Schema(TTafel t) {
+  const TFeldTyp z = TFeldTyp::Float, x = TFeldTyp::String;
+  static const std::array<std::shared_ptr<const TSchema>, kTafeln> schemata{
+      NeuesSchema("Laeufe", {{"Ergebnis", x}, {"Meldung", x}, {"Aenderungen", x}}),
+      NeuesSchema("Bauwerke", {{"Element", x},
+                               {"Typ", x},
+                               {"Jahr", x},
+                               {"Entlastungen", z},
+                               {"Volumen", z},
+                               {"VolumenKUE", z},
+                               {"VolumenBUE", z},
+                               {"DauerKUE", z},
+                               {"DauerBUE", z}}),
+      NeuesSchema("Bewertung", {{"Element", x}, {"Abfluss", x}, {"O2", x}, {"NH3", x}, {"AFS", x}}),
+      NeuesSchema("Bilanz", {{"Posten", x}, {"Wert", x}, {"Anteil", x}}),
+  };
+  return schemata[static_cast<size_t>(t)];
+}
+
+struct TZusammenfassung {
+  std::vector<std::unique_ptr<TTabelle>> Tafeln;
+  TZusammenfassung() {
+    for (int t = 0; t < kTafeln; ++t)
+      Tafeln.push_back(std::make_unique<TTabelle>(Schema(static_cast<TTafel>(t))));
+  }
+  TTabelle& operator[](TTafel t) { return *Tafeln[static_cast<size_t>(t)]; }
+  const TTabelle& operator[](TTafel t) const { return *Tafeln[static_cast<size_t>(t)]; }
+  // Appends the rows of another summary.
+  void Anfuegen(const TZusammenfassung& z) {
+    for (int t = 0; t < kTafeln; ++t) {
+      const TTabelle& q = z[static_cast<TTafel>(t)];
+      TTabelle& d = (*this)[static_cast<TTafel>(t)];
+      for (int r = 0; r < q.Anzahl(); ++r) {
+        const int n = d.Anhaengen();
+        for (int c = 0; c < q.Spalten(); ++c) d.Setze(n, c, q.Wert(r, c));
+      }
+    }
+  }
+};
+
+// A row of table t for variant v, its further cells in column order.
+void Zeile(TTabelle& t, const TVariante& v, std::vector<TWert> werte) {
+  const int n = t.Anhaengen();
+  t.Setze(n, 0, TWert(static_cast<int32_t>(v.Zeile)));
+  t.Setze(n, 1, TWert(v.Name));
+  for (size_t i = 0; i < werte.size(); ++i) t.Setze(n, static_cast<int>(i + 2), werte[i]);
+}
+
+std::string Ergebnistext(int code) {
+  switch (code) {
+    case 0:
+      return "abgeschlossen";
+    case 130:
+      return "abgebrochen";
+    case 1:
+      return "abgewiesen";
+    default:
+      return "fehlerhaft";
+  }
+}
+
+// What the summary takes of a variant's run.
+void Zusammenfassen(const TVariante& v, int code, const std::string& meldung,
+                    const TDataModule2& dm, TZusammenfassung& z) {
+  std::string aenderungen;
+  for (const TVariantenAenderung& a : v.Aenderungen)
+    aenderungen += (aenderungen.empty() ? "" : "; ") + a.Element + "." + a.Spalte + " = " + a.Wert;
+  Zeile(z[Laeufe], v, {Ergebnistext(code), meldung, aenderungen});
+  if (code != 0) return;
+  // Per structure and year (and the mean of the years, "i.M."): overflow
+  // events, volumes (m3) and hours over the overflow after the tank and the
+  // tank overflow.
+  for (const TTabelle* t : {&dm.CDSSumA128, &dm.CDSSumOMA}) {
+    const bool mitTyp = t->Schema().Index("Typ") >= 0;
+    for (int r = 0; r < t->Anzahl(); ++r) {
+      const std::string element = AlsText(t->Wert(r, "Element"));
+      const std::string jahr = AlsText(t->Wert(r, "Jahr"));
+      if (element.rfind("Gesamtsystem", 0) == 0 || jahr == "Simulation") continue;
+      auto zahl = [&](const char* s) { return AlsZahl(t->Wert(r, s)); };
+      Zeile(z[Bauwerke], v,
+            {element, mitTyp ? AlsText(t->Wert(r, "Typ")) : std::string("OMA"), jahr, zahl("n"),
+             zahl("QKUE") + zahl("QBUE"), zahl("QKUE"), zahl("QBUE"), zahl("TKUE"), zahl("TBUE")});
+    }
+  }
+  auto urteil = [&](const std::string& e, const char* p) {
+    return TWert(std::string(AnforderungenVerletzt(dm, e, p) ? "verletzt" : "eingehalten"));
+  };
+  for (int r = 0; r < dm.CDSHDAbfluss.Anzahl(); ++r) {
+    const std::string e = AlsText(dm.CDSHDAbfluss.Wert(r, "Element"));
+    Zeile(z[Bewertung], v,
+          {e, urteil(e, "Abfluss"), urteil(e, "O2"), urteil(e, "NH3"), urteil(e, "AFS")});
+  }
+  // The volume balance of the sealed areas, as the run's report has it.
+  bool drin = false;
+  for (const TMeldungZeile& m : TDataModule2::Meldungen(dm.CDSReport)) {
+    if (m.S1 == "Volumenbilanz befestigte Flächen") {
+      drin = true;
+      continue;
+    }
+    if (!drin) continue;
+    if (Getrimmt(m.S1).empty()) break;
+    Zeile(z[Bilanz], v, {m.S1, m.S2, m.S3});
+  }
+}
+
+std::string Zahl17(double x) {
+  char b[40];
+  std::snprintf(b, sizeof b, "%.17g", x);
+  return b;
+}
+
+// A cell for a CSV file as German spreadsheets read it: decimal comma,
+// quoted where it holds the separator or a quote.
+std::string CsvZelle(const TFeld& f, const TWert& w) {
+  std::string s;
+  if (f.Typ == TFeldTyp::Float && !IstNull(w)) {
+    s = Zahl17(AlsZahl(w));
+    std::replace(s.begin(), s.end(), '.', ',');
+    return s;
+  }
+  s = AlsText(w);
+  if (s.find_first_of(";\"\n") == std::string::npos) return s;
+  std::string q = "\"";
+  for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return q + "\"";
+}
+
+void CsvSchreiben(const TTabelle& t, std::ostream& out) {
+  const TSchema& s = t.Schema();
+  for (size_t i = 0; i < s.Felder.size(); ++i) out << (i ? ";" : "") << s.Felder[i].Name;
+  out << "\n";
+  for (int r = 0; r < t.Anzahl(); ++r) {
+    for (int c = 0; c < t.Spalten(); ++c)
+      out << (c ? ";" : "") << CsvZelle(s.Felder[static_cast<size_t>(c)], t.Wert(r, c));
+    out << "\n";
+  }
+}
+
+// Reads what CsvSchreiben wrote back into t (the header is skipped).
+void CsvLesen(std::istream& in, TTabelle& t) {
+  std::string zeile;
+  bool kopf = true;
+  while (std::getline(in, zeile)) {
+    if (kopf) {
+      kopf = false;
+      continue;
+    }
+    if (Getrimmt(zeile).empty()) continue;
+    const std::vector<std::string> z = Zellen(zeile, ';');
+    const int n = t.Anhaengen();
+    for (int c = 0; c < t.Spalten() && static_cast<size_t>(c) < z.size(); ++c) {
+      const TFeld& f = t.Schema().Felder[static_cast<size_t>(c)];
+      std::string w = z[static_cast<size_t>(c)];
+      if (f.Typ == TFeldTyp::Float) {
+        std::replace(w.begin(), w.end(), ',', '.');
+        t.Setze(n, c, TWert(std::strtod(w.c_str(), nullptr)));
+      } else if (f.Typ == TFeldTyp::Integer) {
+        t.Setze(n, c, TWert(static_cast<int32_t>(std::atoi(w.c_str()))));
+      } else {
+        t.Setze(n, c, TWert(w));
+      }
+    }
+  }
+}
+
+// The summary of one variant as a JSON object: its run, then the rows of
+// the other tables without the two leading columns.
+std::string JsonObjekt(const TZusammenfassung& z) {
+  std::ostringstream o;
+  const TTabelle& l = z[Laeufe];
+  auto wert = [](const TFeld& f, const TWert& w) {
+    if (f.Typ == TFeldTyp::Float) return std::isfinite(AlsZahl(w)) ? Zahl17(AlsZahl(w)) : "null";
+    if (f.Typ == TFeldTyp::Integer) return std::to_string(AlsGanzzahl(w));
+    return JsonText(AlsText(w));
+  };
+  o << "{";
+  for (int c = 0; c < l.Spalten(); ++c)
+    o << (c ? "," : "") << JsonText(l.Schema().Felder[static_cast<size_t>(c)].Name) << ":"
+      << wert(l.Schema().Felder[static_cast<size_t>(c)], l.Wert(0, c));
+  for (TTafel t : {Bauwerke, Bewertung, Bilanz}) {
+    const TTabelle& x = z[t];
+    o << ",\n" << JsonText(kTafelName[t]) << ":[";
+    for (int r = 0; r < x.Anzahl(); ++r) {
+      o << (r ? ",\n" : "\n") << "{";
+      for (int c = 2; c < x.Spalten(); ++c)
+        o << (c > 2 ? "," : "") << JsonText(x.Schema().Felder[static_cast<size_t>(c)].Name) << ":"
+          << wert(x.Schema().Felder[static_cast<size_t>(c)], x.Wert(r, c));
+      o << "}";
+    }
+    o << "]";
+  }
+  o << "}";
+  return o.str();
+}
+
+bool TextSchreiben(const fs::path& datei, const std::string& text, std::string& fehler) {
+  const fs::path tmp = datei.string() + ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::binary);
+    f << text;
+    if (!f) {
+      fehler = "Die Datei " + datei.string() + " konnte nicht geschrieben werden.";
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(tmp, datei, ec);
+  if (ec) fehler = "Die Datei " + datei.string() + " konnte nicht geschrieben werden.";
+  return !ec;
+}
+
+// The summary files: basis + ".json" and per table basis + "_T.csv" and, with
+// xlsx, "_T.xlsx".
+bool Schreiben(const fs::path& basis, const std::vector<std::string>& objekte,
+               const TZusammenfassung& z, bool xlsx, std::string& fehler) {
+  std::string json = objekte.size() == 1 ? objekte[0] : "{\"Varianten\":[";
+  if (objekte.size() != 1) {
+    for (size_t i = 0; i < objekte.size(); ++i) json += (i ? ",\n" : "\n") + objekte[i];
+    json += "]}";
+  }
+  if (!TextSchreiben(basis.string() + ".json", json + "\n", fehler)) return false;
+  for (int t = 0; t < kTafeln; ++t) {
+    std::ostringstream csv;
+    CsvSchreiben(z[static_cast<TTafel>(t)], csv);
+    const std::string name = basis.string() + "_" + kTafelName[t];
+    if (!TextSchreiben(name + ".csv", csv.str(), fehler)) return false;
+    if (xlsx &&
+        !SaveDataSetToEXCEL(z[static_cast<TTafel>(t)], name + ".xlsx", kTafelName[t], fehler))
+      return false;
+  }
+  return true;
+}
+
+std::string VariantenBasis(int zeile) {
+  char b[32];
+  std::snprintf(b, sizeof b, "Variante_%04d", zeile);
+  return b;
+}
+
+void BeiSigint(int) {
+  SimulationAbbrechen();
+}
+
+// The peak memory of the process so far, MB.
+long SpitzeMB() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return r.ru_maxrss / 1024;
+}
+
+struct TVariantenLauf {
+  int Code = -1;  // -1: not yet done
+  std::string Meldung;
+  TZusammenfassung Z;
+  std::string Json;
+  std::atomic<int> Prozent{0};
+  std::atomic<bool> Laeuft{false};
+};
+
+// One variant: the project opened, its changes made as `t21 element setze`
+// makes them, the run, the summary; with an output folder its result tables
+// and their JSON as `t21 simulate --out ... --format json` writes them.
+void VarianteRechnen(const TVariantenOptionen& o, const TVariante& v, TVariantenLauf& l) {
+  std::ostringstream err;
+  TDataModule2 dm;
+  TLadeErgebnis le;
+  std::unique_ptr<TDokument> d = TDokument::Oeffnen(OhneEndung(o.Projekt), le);
+  if (!d) {
+    l.Code = 2;
+    l.Meldung = le.Fehler;
+  }
+  for (size_t i = 0; d && i < v.Aenderungen.size(); ++i) {
+    const TVariantenAenderung& a = v.Aenderungen[i];
+    const TEingabeErgebnis e = ElementFeldSetzen(*d, a.Element, a.Spalte, a.Wert);
+    if (!e.Ok) {
+      l.Code = 2;
+      l.Meldung = "Zeile " + std::to_string(v.Zeile) + ", Spalte \"" + a.Element + "." + a.Spalte +
+                  "\": " + e.Meldung;
+      d.reset();
+    }
+  }
+  if (d) {
+    // The run on a copy through the project file's form, in memory: what
+    // `t21 element setze` saves and `t21 simulate` opens.
+    TM3Model m("Simulation");
+    ModellAusPaket(m, *ModellAlsPaket(d->Model()), d->Model().FileName);
+    d.reset();
+    RegendateienNebenDemProjekt(m, o.Projekt);
+    TSimulierOptionen so;
+    so.Von = o.Von;
+    so.Bis = o.Bis;
+    so.Threads = 1;
+    so.Prozent = &l.Prozent;
+    so.Ausgabe = Format::Json;
+    if (!o.Aus.empty()) {
+      so.Aus = o.Aus;
+      so.Basis = VariantenBasis(v.Zeile);
+    }
+    l.Code = SimuliereLauf(m, so, dm, err);
+    if (l.Code != 0) {
+      // The last message of the run says why.
+      std::string t = err.str(), letzte;
+      std::istringstream zeilen(t);
+      for (std::string z; std::getline(zeilen, z);)
+        if (!z.empty()) letzte = z;
+      l.Meldung = letzte.rfind("t21: ", 0) == 0 ? letzte.substr(5) : letzte;
+    }
+    if (!o.Aus.empty() && (l.Code == 0 || dm.CDSReport.Anzahl() > 0)) {
+      std::ostringstream json;
+      SchreibeErgebnisse(dm, Format::Json, json);
+      std::string fehler;
+      if (!TextSchreiben(fs::path(o.Aus) / (VariantenBasis(v.Zeile) + "_Ergebnisse.json"),
+                         json.str(), fehler) &&
+          l.Code == 0) {
+        l.Code = 2;
+        l.Meldung = fehler;
+      }
+    }
+  }
+  Zusammenfassen(v, l.Code, l.Meldung, dm, l.Z);
+  l.Json = JsonObjekt(l.Z);
+}
+
+}  // namespace
+
+void RegendateienNebenDemProjekt(TM3Model& m, const std::string& projekt) {
+  const auto ordner = fs::absolute(fs::path(projekt)).parent_path();
+  for (int i = 0; i < m.Count(); ++i)
+    if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i)))) {
+      const fs::path f(r->FileName);
+      if (!r->FileName.empty() && f.is_relative() && !fs::exists(f))
+        r->FileName = (ordner / f).string();
+    }
+}
+
+bool PlanLesen(std::istream& in, const std::string& datei, std::vector<TVariante>& plan,
+               std::string& fehler) {
+  plan.clear();
+  std::string zeile;
+  int nr = 0;
+  char trenner = ';';
+  std::vector<std::string> kopf;
+  int nameSpalte = -1;
+  std::vector<std::pair<std::string, std::string>> felder;  // element, column per cell
+  while (std::getline(in, zeile)) {
+    ++nr;
+    if (nr == 1 && zeile.rfind("\xEF\xBB\xBF", 0) == 0) zeile.erase(0, 3);
+    if (Getrimmt(zeile).empty()) continue;
+    if (kopf.empty()) {
+      // Semicolons, else tabs (a plan of one column has neither).
+      trenner = zeile.find(';') != std::string::npos ? ';' : '\t';
+      kopf = Zellen(zeile, trenner);
+      felder.resize(kopf.size());
+      for (size_t c = 0; c < kopf.size(); ++c) {
+        const std::string& k = kopf[c];
+        if (GrossGleich(k, "NAME")) {
+          nameSpalte = static_cast<int>(c);
+          continue;
+        }
+        const size_t punkt = k.rfind('.');
+        if (punkt == std::string::npos || punkt == 0 || punkt + 1 == k.size()) {
+          fehler = datei + ", Zeile " + std::to_string(nr) + ", Spalte " + std::to_string(c + 1) +
+                   " \"" + k + "\": erwartet NAME oder ELEMENT.SPALTE (z. B. \"RÜB Mitte.V\")";
+          return false;
+        }
+        felder[c] = {Getrimmt(k.substr(0, punkt)), Getrimmt(k.substr(punkt + 1))};
+      }
+      continue;
+    }
+    const std::vector<std::string> z = Zellen(zeile, trenner);
+    if (z.size() > kopf.size()) {
+      fehler = datei + ", Zeile " + std::to_string(nr) + ": " + std::to_string(z.size()) +
+               " Werte, die Kopfzeile hat nur " + std::to_string(kopf.size()) + " Spalten";
+      return false;
+    }
+    TVariante v;
+    v.Zeile = nr;
+    v.Name = "Zeile " + std::to_string(nr);
+    for (size_t c = 0; c < z.size(); ++c) {
+      if (static_cast<int>(c) == nameSpalte) {
+        if (!z[c].empty()) v.Name = z[c];
+      } else if (!z[c].empty()) {
+        v.Aenderungen.push_back({felder[c].first, felder[c].second, DeutscheZahl(z[c])});
+      }
+    }
+    plan.push_back(std::move(v));
+  }
+  if (kopf.empty()) {
+    fehler = datei + ": der Plan ist leer (erwartet eine Kopfzeile mit ELEMENT.SPALTE)";
+    return false;
+  }
+  return true;
+}
+
+bool PlanPruefen(const TM3Model& m, const std::vector<TVariante>& plan, const std::string& datei,
+                 std::string& fehler) {
+  for (const TVariante& v : plan)
+    for (const TVariantenAenderung& a : v.Aenderungen) {
+      const std::string spalte = "Spalte \"" + a.Element + "." + a.Spalte + "\"";
+      const TElement* e = ElementNamens(m, a.Element);
+      if (!e) {
+        fehler =
+            datei + ", Zeile 1, " + spalte + ": das Projekt hat kein Element \"" + a.Element + "\"";
+        return false;
+      }
+      std::string meldung;
+      if (!FeldDesElements(e->Typ(), a.Spalte, &meldung)) {
+        fehler = datei + ", Zeile 1, " + spalte + ": " +
+                 (meldung.empty() ? "das Element hat keine Spalte \"" + a.Spalte + "\"" : meldung);
+        return false;
+      }
+    }
+  return true;
+}
+
+int VariantenRechnen(const TVariantenOptionen& o, std::ostream& err) {
+  std::ifstream planDatei(o.Plan);
+  if (!planDatei) {
+    err << "t21: Der Plan " << o.Plan << " wurde nicht gefunden.\n";
+    return 2;
+  }
+  std::vector<TVariante> plan;
+  std::string fehler;
+  if (!PlanLesen(planDatei, o.Plan, plan, fehler)) {
+    err << "t21: " << fehler << "\n";
+    return 2;
+  }
+  {
+    TLadeErgebnis le;
+    const std::unique_ptr<TDokument> d = TDokument::Oeffnen(OhneEndung(o.Projekt), le);
+    if (!d) {
+      err << "t21: " << le.Fehler << "\n";
+      return 2;
+    }
+    if (!PlanPruefen(d->Model(), plan, o.Plan, fehler)) {
+      err << "t21: " << fehler << "\n";
+      return 2;
+    }
+  }
+  if (o.Nur != 0) {
+    std::erase_if(plan, [&](const TVariante& v) { return v.Zeile != o.Nur; });
+    if (plan.empty()) {
+      err << "t21: " << o.Plan << " hat keine Variante in Zeile " << o.Nur << "\n";
+      return 2;
+    }
+  }
+  if (plan.empty()) {
+    err << "t21: " << o.Plan << " hat keine Variante\n";
+    return 2;
+  }
+  const fs::path ordner = o.Aus.empty() ? fs::path(".") : fs::path(o.Aus);
+  std::error_code ec;
+  if (!o.Aus.empty()) fs::create_directories(ordner, ec);
+
+  const unsigned kerne = std::max(1u, std::thread::hardware_concurrency());
+  const size_t jobs =
+      std::min(plan.size(), static_cast<size_t>(o.Jobs > 0 ? o.Jobs : static_cast<int>(kerne)));
+  std::vector<std::unique_ptr<TVariantenLauf>> laeufe;
+  for (size_t i = 0; i < plan.size(); ++i) laeufe.push_back(std::make_unique<TVariantenLauf>());
+  std::atomic<size_t> naechste{0};
+  std::atomic<size_t> fertig{0};
+  std::mutex schreiben;
+  bool schreibfehler = false;
+  std::signal(SIGINT, BeiSigint);
+  auto arbeiter = [&] {
+    for (;;) {
+      const size_t i = naechste.fetch_add(1);
+      if (i >= plan.size() || SimulationAbbruchVerlangt()) return;
+      TVariantenLauf& l = *laeufe[i];
+      l.Laeuft = true;
+      VarianteRechnen(o, plan[i], l);
+      l.Laeuft = false;
+      // A variant's summary of its own, for joining those run alone.
+      if (!o.Aus.empty() || o.Nur != 0) {
+        std::string f;
+        if (!Schreiben(ordner / VariantenBasis(plan[i].Zeile), {l.Json}, l.Z, false, f)) {
+          const std::lock_guard<std::mutex> sperre(schreiben);
+          schreibfehler = true;
+          fehler = f;
+        }
+      }
+      ++fertig;
+    }
+  };
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> threads;
+  for (size_t j = 0; j < jobs; ++j) threads.emplace_back(arbeiter);
+  const bool terminal = isatty(STDERR_FILENO);
+  auto zeile = [&] {
+    std::ostringstream z;
+    const double sek =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    z << "Varianten: " << fertig.load() << " von " << plan.size() << " fertig";
+    for (size_t i = 0; i < plan.size(); ++i)
+      if (laeufe[i]->Laeuft) z << ", Zeile " << plan[i].Zeile << " " << laeufe[i]->Prozent << " %";
+    z << "  (" << jobs << " nebeneinander, " << static_cast<int>(sek) << " s)";
+    return z.str();
+  };
+  size_t gemeldet = 0;
+  while (fertig.load() < plan.size() &&
+         !(SimulationAbbruchVerlangt() &&
+           std::none_of(laeufe.begin(), laeufe.end(), [](auto& l) { return l->Laeuft.load(); }))) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (terminal) {
+      err << "\r" << zeile() << "   " << std::flush;
+    } else if (fertig.load() != gemeldet) {
+      gemeldet = fertig.load();
+      err << zeile() << "\n";
+    }
+  }
+  for (std::thread& t : threads) t.join();
+  std::signal(SIGINT, SIG_DFL);
+  err << (terminal ? "\r" : "") << zeile() << "\n";
+
+  int code = 0;
+  TZusammenfassung alle;
+  std::vector<std::string> objekte;
+  for (size_t i = 0; i < plan.size(); ++i) {
+    const TVariantenLauf& l = *laeufe[i];
+    if (l.Code < 0) continue;  // not started before the cancel
+    alle.Anfuegen(l.Z);
+    objekte.push_back(l.Json);
+    if (l.Code != 0)
+      err << "t21: " << plan[i].Name << " (Zeile " << plan[i].Zeile << "): " << Ergebnistext(l.Code)
+          << (l.Meldung.empty() ? "" : " – " + l.Meldung) << "\n";
+    if (l.Code != 0 && code == 0) code = 1;
+  }
+  if (SimulationAbbruchVerlangt()) code = 130;
+  if (schreibfehler) {
+    err << "t21: " << fehler << "\n";
+    return 2;
+  }
+  if (o.Nur == 0) {
+    if (!Schreiben(ordner / "Varianten", objekte, alle, true, fehler)) {
+      err << "t21: " << fehler << "\n";
+      return 2;
+    }
+    err << "t21: Zusammenfassung geschrieben: " << (ordner / "Varianten").string()
+        << ".json, _*.csv, _*.xlsx\n";
+  }
+  err << "t21: höchster Speicherbedarf " << SpitzeMB() << " MB\n";
+  return code;
+}
+
+int VariantenZusammenfassen(const std::string& ordner, std::ostream& err) {
+  std::vector<fs::path> einzelne;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(ordner, ec)) {
+    const std::string n = e.path().filename().string();
+    if (n.rfind("Variante_", 0) == 0 && n.size() == 18 && e.path().extension() == ".json")
+      einzelne.push_back(e.path());
+  }
+  if (ec || einzelne.empty()) {
+    err << "t21: " << ordner
+        << " enthält keine Zusammenfassung einer Variante (Variante_NNNN.json)\n";
+    return 2;
+  }
+  std::sort(einzelne.begin(), einzelne.end());
+  TZusammenfassung alle;
+  std::vector<std::string> objekte;
+  for (const fs::path& p : einzelne) {
+    std::ifstream f(p, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    objekte.push_back(text);
+    const std::string basis = p.string().substr(0, p.string().size() - 5);
+    for (int t = 0; t < kTafeln; ++t) {
+      std::ifstream csv(basis + "_" + kTafelName[t] + ".csv");
+      if (!csv) {
+        err << "t21: " << basis << "_" << kTafelName[t] << ".csv fehlt\n";
+        return 2;
+      }
+      CsvLesen(csv, alle[static_cast<TTafel>(t)]);
+    }
+  }
+  std::string fehler;
+  if (!Schreiben(fs::path(ordner) / "Varianten", objekte, alle, true, fehler)) {
+    err << "t21: " << fehler << "\n";
+    return 2;
+  }
+  err << "t21: " << objekte.size()
+      << " Varianten zusammengefasst: " << (fs::path(ordner) / "Varianten").string()
+      << ".json, _*.csv, _*.xlsx\n";
+  return 0;
+}
+
+TVariantenBefehl::TVariantenBefehl(CLI::App& app) {
+  FBefehl = app.add_subcommand(
+      "varianten",
+      "Langzeitsimulation von Varianten eines Projekts, jede auf einem eigenen Kern, mit "
+      "Zusammenfassung (CSV, XLSX, JSON)");
+  FBefehl->add_option("projekt", FOpt.Projekt, "Projektdatei (.T21)");
+  FBefehl->add_option("plan", FOpt.Plan,
+                      "Plan: je Zeile eine Variante, Spalten ELEMENT.SPALTE (wie t21 element setze "
+                      "--feld) und NAME; Semikolon oder Tabulator getrennt");
+  FBefehl->add_option("--von", FOpt.Von, "Bilanzierungsbeginn, wie bei t21 simulate");
+  FBefehl->add_option("--bis", FOpt.Bis, "Bilanzierungsende, wie bei t21 simulate");
+  FBefehl->add_option("--out", FOpt.Aus,
+                      "Ordner der Zusammenfassung und der Ergebnisse jeder Variante");
+  FBefehl->add_option("--jobs", FOpt.Jobs, "Varianten nebeneinander (Vorgabe: die Kerne)")
+      ->check(CLI::Range(1, 1024));
+  FBefehl
+      ->add_option("--nur", FOpt.Nur,
+                   "nur die Variante dieser Zeile des Plans (2 ist die erste), z. B. für "
+                   "Slurm-Array-Jobs")
+      ->check(CLI::Range(2, 1000000));
+  FBefehl->add_option("--zusammenfassen", FZusammenfassen,
+                      "fasst die mit --nur gerechneten Varianten eines Ordners zusammen");
+}
+
+bool TVariantenBefehl::Gewaehlt() const {
+  return FBefehl->parsed();
+}
+
+int TVariantenBefehl::Ausfuehren(std::ostream& err) const {
+  if (!FZusammenfassen.empty()) return VariantenZusammenfassen(FZusammenfassen, err);
+  if (FOpt.Projekt.empty() || FOpt.Plan.empty()) {
+    err << "t21: varianten braucht PROJEKT.T21 und PLAN.csv (oder --zusammenfassen ORDNER)\n";
+    return 2;
+  }
+  return VariantenRechnen(FOpt, err);
+}
+
+}  // namespace t21
