@@ -18,9 +18,10 @@ std::string Zeilen(std::string t) {
   return t;
 }
 
-// Opens the project; false (with the messages on err) when it cannot be used.
-bool Oeffnen(TM3Model& m, TDataModule1& dm, const std::string& datei, TOeffnenErgebnis& e,
-             std::ostream& err) {
+}  // namespace
+
+bool ProjektFuerBefehlOeffnen(TM3Model& m, TDataModule1& dm, const std::string& datei,
+                              TOeffnenErgebnis& e, std::ostream& err) {
   e = ProjektOeffnen(m, dm, datei);
   for (const auto& h : e.Hinweise) err << "t21: " << h << "\n";
   if (!e.Hinweisfenster.empty()) err << "t21: " << Zeilen(e.Hinweisfenster) << "\n";
@@ -31,18 +32,16 @@ bool Oeffnen(TM3Model& m, TDataModule1& dm, const std::string& datei, TOeffnenEr
   return true;
 }
 
-}  // namespace
-
 int Exportieren(const std::string& projekt, const std::string& csv, const std::string& xlsx,
                 std::ostream& err, bool dezimalpunkt) {
   if (csv.empty() && xlsx.empty()) {
-    err << "t21: --csv DATEI oder --xlsx DATEI angeben\n";
+    err << "t21: --csv DATEI, --xlsx DATEI oder --gpkg DATEI angeben\n";
     return 2;
   }
   TM3Model m;
   TDataModule1 dm;
   TOeffnenErgebnis e;
-  if (!Oeffnen(m, dm, projekt, e, err)) return 2;
+  if (!ProjektFuerBefehlOeffnen(m, dm, projekt, e, err)) return 2;
   for (const auto& z : e.Fehlerprotokoll) err << z << "\n";
   std::string fehler;
   if (!csv.empty()) {
@@ -74,7 +73,7 @@ int Konvertieren(const std::string& alt, const std::string& neu, std::ostream& o
   TM3Model m;
   TDataModule1 dm;
   TOeffnenErgebnis e;
-  if (!Oeffnen(m, dm, alt, e, err)) return 2;
+  if (!ProjektFuerBefehlOeffnen(m, dm, alt, e, err)) return 2;
   for (const auto& z : e.Fehlerprotokoll) out << z << "\n";
   m.FileName = ziel == 3 ? OhneEndung(neu) : neu;
   std::string fehler;

@@ -5,7 +5,14 @@
 #include <ostream>
 #include <string>
 
+#include "storage/altprojekt.h"
+
 namespace t21 {
+
+// Opens a project of any format for a command; false (with the messages on
+// err) when it cannot be used.
+bool ProjektFuerBefehlOeffnen(TM3Model& m, TDataModule1& dm, const std::string& datei,
+                              TOeffnenErgebnis& e, std::ostream& err);
 
 // t21 export PROJEKT --csv DATEI / --xlsx DATEI (one or both). The tabular
 // text has the number and date settings of the environment's locale (German

@@ -14,6 +14,7 @@
 #include "cli/element.h"
 #include "cli/ereignis.h"
 #include "cli/exportieren.h"
+#include "cli/gis.h"
 #include "cli/regio.h"
 #include "cli/script_befehle.h"
 #include "cli/simulieren.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
       "Bilanzierungsbeginn, z. B. 2001-05-01, 2001-05-01T06:00:00 oder 01.05.2001");
   simulate->add_option("--bis", sim.Bis, "Bilanzierungsende, Schreibweise wie --von");
   simulate->add_option("--out", sim.Aus, "Ordner für die Ergebnisdateien");
+  simulate->add_option("--sqlite", sim.Sqlite, "alle Ergebnistabellen als SQLite-Datenbank");
   simulate
       ->add_option("--threads", sim.Threads,
                    "Threads des Zeitschritts (Vorgabe: die Kerne des Rechners, soweit die "
@@ -147,6 +149,11 @@ int main(int argc, char** argv) {
   auto* results =
       app.add_subcommand("results", "Zeigt die gespeicherten Ergebnisse einer früheren Simulation");
   results->add_option("datei", ergebnisDatei, "Ergebnisdatei (NAME_CDSReport.s21)")->required();
+  std::string ergebnisSqlite, ergebnisProjekt;
+  results->add_option("--sqlite", ergebnisSqlite,
+                      "schreibt alle Ergebnistabellen als SQLite-Datenbank statt sie anzuzeigen");
+  results->add_option("--projekt", ergebnisProjekt,
+                      "Projektdatei des Laufs, für die Lage der Elemente in der Datenbank");
   formatOption(results);
 
   TEreignisOptionen ereignisOpt;
@@ -212,10 +219,40 @@ int main(int argc, char** argv) {
   exportieren->add_option("projekt", projekt, "Projektdatei (.T21, .MOD oder .TRE)")->required();
   exportieren->add_option("--csv", csvDatei, "Zieldatei des Tabellentexts");
   exportieren->add_option("--xlsx", xlsxDatei, "Zieldatei der Excel-Mappe");
+  std::string gpkgDatei, gpkgErgebnisse;
+  int epsg = kStandardEpsg;
+  exportieren->add_option("--gpkg", gpkgDatei,
+                          "Zieldatei des GeoPackages (Schichten elemente und verbindungen)");
+  exportieren->add_option("--ergebnisse", gpkgErgebnisse,
+                          "gespeicherter Lauf (NAME_CDSReport.s21) für Überläufe und Bewertungen "
+                          "im GeoPackage");
+  exportieren->add_option("--epsg", epsg,
+                          "Koordinatensystem des GeoPackages (Vorgabe 25832, ETRS89 / UTM 32N; "
+                          "31467: Gauß-Krüger Zone 3)");
   bool dezimalpunkt = false;
   exportieren->add_flag("--dezimalpunkt", dezimalpunkt,
                         "Tabellentext mit Dezimalpunkt statt der Zahleneinstellungen der "
                         "Umgebung (ohne Gebietsschema: deutsch, Dezimalkomma)");
+
+  TGebieteImport gebiete;
+  auto* importieren = app.add_subcommand(
+      "import",
+      "Legt Einzugsgebiete aus den Flächen einer GIS-Datei an (GeoPackage, Shapefile, ...): "
+      "eines je Fläche, alle in einem Rückgängig-Schritt \"Import\", und speichert das Projekt");
+  importieren->add_option("projekt", projekt, "Projektdatei (.T21)")->required();
+  importieren->add_option("--gebiete", gebiete.Quelle.Datei, "Flächendatei (.gpkg, .shp, ...)")
+      ->required();
+  importieren->add_option("--layer", gebiete.Quelle.Schicht,
+                          "Schicht der Datei (ohne: die einzige Schicht)");
+  importieren->add_option("--name", gebiete.Quelle.NamensFeld, "Feld mit dem Elementnamen")
+      ->required();
+  importieren->add_option("--befestigt", gebiete.Quelle.BefestigtFeld,
+                          "Feld mit dem Befestigungsgrad in % (ohne: die Spaltenvorgabe)");
+  importieren->add_option("--einwohner", gebiete.Quelle.EinwohnerFeld,
+                          "Feld mit der Einwohnerzahl");
+  importieren->add_option("--typ", gebiete.Typ, "Art der Einzugsgebiete")
+      ->check(CLI::IsMember({"KEM", "KES", "KER"}));
+  importieren->add_option("--nach", gebiete.Nach, "Element, in das die Einzugsgebiete entwässern");
 
   std::string neuDatei;
   auto* convert = app.add_subcommand(
@@ -314,8 +351,18 @@ int main(int argc, char** argv) {
   if (scriptBefehle.Gewaehlt()) return scriptBefehle.Ausfuehren(std::cout, std::cerr);
   if (elementBefehle.Gewaehlt()) return elementBefehle.Ausfuehren(std::cerr);
   if (variantenBefehl.Gewaehlt()) return variantenBefehl.Ausfuehren(std::cerr);
+  if (*results && !ergebnisSqlite.empty())
+    return ErgebnisseAlsDatenbank(ergebnisDatei, ergebnisProjekt, ergebnisSqlite, std::cerr);
   if (*results) return ZeigeErgebnisse(ergebnisDatei, f, std::cout, std::cerr);
-  if (*exportieren) return Exportieren(projekt, csvDatei, xlsxDatei, std::cerr, dezimalpunkt);
+  if (*exportieren) {
+    int rc = 0;
+    if (!csvDatei.empty() || !xlsxDatei.empty() || gpkgDatei.empty())
+      rc = Exportieren(projekt, csvDatei, xlsxDatei, std::cerr, dezimalpunkt);
+    if (rc == 0 && !gpkgDatei.empty())
+      rc = GeoPackageExportieren(projekt, gpkgDatei, gpkgErgebnisse, epsg, std::cerr);
+    return rc;
+  }
+  if (*importieren) return GebieteImportBefehl(projekt, gebiete, std::cout, std::cerr);
   if (*convert) return Konvertieren(projekt, neuDatei, std::cout, std::cerr);
   if (*regio) return Regio(regioA, regioL, regioH, regioCN, f, std::cout, std::cerr);
   if (*regen) {

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <variant>
 
+#include "austausch/sqlite_ergebnisse.h"
+#include "cli/gis.h"
 #include "model/format.h"
 #include "model/regen.h"
 #include "simulation/ereignis.h"
@@ -168,6 +170,13 @@ void Bewertungen(const TDataModule2& dm, std::ostream& out) {
 
 }  // namespace
 
+bool AnforderungenVerletzt(const TDataModule2& dm, const std::string& element,
+                           const std::string& parameter) {
+  for (const TMeldungZeile& z : TDataModule2::Meldungen(dm.CDSReport))
+    if (z.S1 == element && z.S2 == parameter && z.S3 == "Anforderungen verletzt") return true;
+  return false;
+}
+
 void SimulationAbbrechen() {
   gAbbruch = true;
 }
@@ -281,6 +290,18 @@ int SimuliereLauf(TM3Model& m, const TSimulierOptionen& o, TDataModule2& dm, std
       err << "t21: Ergebnisse gespeichert: " << datei << "\n";
     else
       err << "t21: Ergebnisse nicht gespeichert: " << fehler << "\n";
+  }
+  if (!o.Sqlite.empty() && e != TLaufErgebnis::Abgebrochen) {
+    std::string fehler;
+    const std::string projekt =
+        m.FileName.empty() ? o.Basis : fs::path(m.FileName).filename().string();
+    if (SchreibeErgebnisDatenbank(dm, &m, projekt, ZeitpunktIso(std::time(nullptr)), o.Sqlite,
+                                  fehler)) {
+      err << "t21: Ergebnisdatenbank geschrieben: " << o.Sqlite << "\n";
+    } else {
+      err << "t21: " << fehler << "\n";
+      gespeichert = false;
+    }
   }
   if (!gespeichert && e != TLaufErgebnis::Abgebrochen) return 2;
   switch (e) {

@@ -17,6 +17,7 @@ namespace t21 {
 struct TSimulierOptionen {
   std::string Von, Bis;  // dates as the user typed them; empty: from the rain series
   std::string Aus;       // folder of the result files; empty: none written
+  std::string Sqlite;    // SQLite database of the result tables; empty: none written
   // Name of the result files (Name_CDSReport.s21, ...); empty: the project's.
   std::string Basis;
   Format Ausgabe = Format::Text;
@@ -55,6 +56,11 @@ int ZeigeErgebnisse(const std::string& datei, Format f, std::ostream& out, std::
 // <= Simulationsanfang!" with both times), so the command refuses before
 // computing anything (exit code 2).
 bool ZeitraumGueltig(TDateTime von, TDateTime bis, std::ostream& err);
+
+// Whether the assessment of the run found the discharge point's
+// requirements for the parameter (Abfluss, O2, NH3, AFS) violated.
+bool AnforderungenVerletzt(const TDataModule2& dm, const std::string& element,
+                           const std::string& parameter);
 
 // Asks the running simulations to stop (from a signal handler: only sets a
 // flag), and whether that was asked since the last Simuliere began.

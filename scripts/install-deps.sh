@@ -13,6 +13,12 @@ PACKAGES=(
   libcli11-dev
   libpugixml-dev
   libxlsxwriter-dev
+  # Exchange with GIS (GeoPackage and shapefiles through GDAL, ogrinfo for
+  # checking them) and the result tables as SQLite database.
+  libgdal-dev
+  gdal-bin
+  libsqlite3-dev
+  sqlite3
   pkg-config
   # The application (Qt 6 Widgets). Qt6's CMake files of Gui need OpenGL
   # (libgl-dev); Charts needs the CMake files of Qt6OpenGL, which Debian 12
