@@ -42,6 +42,20 @@ struct TSchliessen {
 };
 using TDatensatz = std::unique_ptr<GDALDataset, TSchliessen>;
 
+// Opens a vector file for reading; null with the cause.
+TDatensatz OeffneVektordatei(const std::string& datei, std::string& grund) {
+  std::error_code ec;
+  if (!fs::is_regular_file(datei, ec)) {
+    grund = "Datei nicht gefunden";
+    return nullptr;
+  }
+  Registrieren();
+  TDatensatz ds(GDALDataset::FromHandle(
+      GDALOpenEx(datei.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr)));
+  if (!ds) grund = "GDAL kann die Datei nicht als Vektordaten lesen";
+  return ds;
+}
+
 OGRFieldType FeldTyp(TGeoFeld::TArt a) {
   switch (a) {
     case TGeoFeld::TArt::Text:
@@ -113,6 +127,13 @@ double PolygonFlaeche(const OGRGeometry& g) {
     default:
       return -1;
   }
+}
+
+std::string SchichtNamen(GDALDataset& ds) {
+  std::string r;
+  for (int i = 0; i < ds.GetLayerCount(); ++i)
+    r += (i ? ", " : "") + std::string(ds.GetLayer(i)->GetName());
+  return r.empty() ? "keine" : r;
 }
 
 std::string FeldNamen(const OGRFeatureDefn& d) {
@@ -215,6 +236,27 @@ bool SchreibeGeoPackage(const std::string& datei, int epsg,
   return true;
 }
 
+bool LeseSchichten(const std::string& datei, std::vector<TSchichtInfo>& schichten,
+                   std::string& fehler) {
+  schichten.clear();
+  TStillesGdal still;
+  std::string grund;
+  TDatensatz ds = OeffneVektordatei(datei, grund);
+  if (!ds) {
+    fehler = "Datei " + datei + ": " + grund;
+    return false;
+  }
+  for (int i = 0; i < ds->GetLayerCount(); ++i) {
+    OGRLayer* l = ds->GetLayer(i);
+    TSchichtInfo s{l->GetName(), {}};
+    const OGRFeatureDefn* d = l->GetLayerDefn();
+    for (int f = 0; f < d->GetFieldCount(); ++f)
+      s.Felder.push_back(d->GetFieldDefn(f)->GetNameRef());
+    schichten.push_back(std::move(s));
+  }
+  return true;
+}
+
 bool LeseFlaechen(const TFlaechenWahl& w, std::vector<TFlaeche>& flaechen,
                   std::vector<std::string>& uebersprungen, std::string& fehler) {
   flaechen.clear();
@@ -225,32 +267,22 @@ bool LeseFlaechen(const TFlaechenWahl& w, std::vector<TFlaeche>& flaechen,
     uebersprungen.clear();
     return false;
   };
-  std::error_code ec;
-  if (!fs::is_regular_file(w.Datei, ec)) return abbruch("Datei nicht gefunden");
-  Registrieren();
   TStillesGdal still;
-  TDatensatz ds(GDALDataset::FromHandle(
-      GDALOpenEx(w.Datei.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr)));
-  if (!ds) return abbruch("GDAL kann die Datei nicht als Vektordaten lesen");
+  std::string grund;
+  TDatensatz ds = OeffneVektordatei(w.Datei, grund);
+  if (!ds) return abbruch(grund);
   OGRLayer* l = nullptr;
   if (!w.Schicht.empty()) {
     l = ds->GetLayerByName(w.Schicht.c_str());
-    if (!l) {
-      std::string namen;
-      for (int i = 0; i < ds->GetLayerCount(); ++i)
-        namen += (i ? ", " : "") + std::string(ds->GetLayer(i)->GetName());
-      return abbruch("Schicht " + w.Schicht +
-                     " fehlt (vorhanden: " + (namen.empty() ? "keine" : namen) + ")");
-    }
+    if (!l)
+      return abbruch("Schicht " + w.Schicht + " fehlt (vorhanden: " + SchichtNamen(*ds) + ")");
   } else if (ds->GetLayerCount() == 1) {
     l = ds->GetLayer(0);
   } else if (ds->GetLayerCount() == 0) {
     return abbruch("die Datei enthält keine Schicht");
   } else {
-    std::string namen;
-    for (int i = 0; i < ds->GetLayerCount(); ++i)
-      namen += (i ? ", " : "") + std::string(ds->GetLayer(i)->GetName());
-    return abbruch("die Datei hat mehrere Schichten, bitte eine wählen (" + namen + ")");
+    return abbruch("die Datei hat mehrere Schichten, bitte eine wählen (" + SchichtNamen(*ds) +
+                   ")");
   }
   const std::string schicht = l->GetName();
   const OGRSpatialReference* srs = l->GetSpatialRef();

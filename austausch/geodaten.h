@@ -74,6 +74,14 @@ struct TFlaechenWahl {
 bool LeseFlaechen(const TFlaechenWahl& w, std::vector<TFlaeche>& flaechen,
                   std::vector<std::string>& uebersprungen, std::string& fehler);
 
+// The layers of a vector file with their fields, for choosing them.
+struct TSchichtInfo {
+  std::string Name;
+  std::vector<std::string> Felder;
+};
+bool LeseSchichten(const std::string& datei, std::vector<TSchichtInfo>& schichten,
+                   std::string& fehler);
+
 // Checks that a file can be written at datei: its folder exists and is
 // writable, and datei is not a folder. The German cause otherwise.
 bool ZielSchreibbar(const std::string& datei, std::string& grund);
