@@ -6,6 +6,7 @@
 #include "app/aktionen.h"
 #include "app/basis/dialoge.h"
 #include "app/editor/editor.h"
+#include "app/gisdialoge.h"
 #include "app/hauptfenster.h"
 #include "document/dokument.h"
 #include "painting/zeichenansicht.h"
@@ -163,6 +164,16 @@ void TMainFrm::AktionenDatei(std::vector<TAktion>& t) {
                    K(Qt::CTRL | Qt::Key_B), [this] { BildKopieren(); }),
             Befehl("Datei_Export", "Datei_Export_DateiClick", "In &Datei...",
                    K(Qt::CTRL | Qt::Key_D), [this] { ExportBild(); }),
+            Befehl("Datei_Export", "Datei_Export_GeoPackageClick", "&GeoPackage...", {},
+                   [this] {
+                     if (TDokument* d = Aktuell()) TGeoPackageDlg(*d, FDialoge, this).exec();
+                   }),
+            Menue("Datei", "Datei_Importieren", "&Importieren"),
+            Befehl("Datei_Importieren", "Datei_Importieren_GebieteClick",
+                   "&Einzugsgebiete aus GIS...", {},
+                   [this] {
+                     if (TDokument* d = Aktuell()) TGebieteImportDlg(*d, FDialoge, this).exec();
+                   }),
             Befehl("Datei", "Datei_BeendenClick", "&Beenden", K(Qt::Key_F4), [this] { close(); })});
 }
 
