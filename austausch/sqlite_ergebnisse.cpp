@@ -201,7 +201,7 @@ std::vector<TElementLage> ElementLagen(const TM3Model& m) {
     l.MitKoordinaten = l.RW != 0 || l.HW != 0;
     l.Strasse = e->SUM.Strasse;
     l.X = s->HMiddle();
-    l.Y = s->Y1 + (s->Y2 - s->Y1) / 2;
+    l.Y = s->VMiddle();
     l.AusModell = true;
     r.push_back(std::move(l));
   }

@@ -92,7 +92,7 @@ void Ueberlaufzeilen(const TTabelle& t, F&& zeile) {
 TGeoPunkt Lage(const TCadShape* s) {
   const TElement* e = TM3Model::ElementOf(s);
   if (e && (e->SUM.RW != 0 || e->SUM.HW != 0)) return {e->SUM.RW, e->SUM.HW};
-  return {s->HMiddle(), s->Y1 + (s->Y2 - s->Y1) / 2};
+  return {s->HMiddle(), s->VMiddle()};
 }
 
 void Eingaben(TWerte& w, const TElement& e) {
