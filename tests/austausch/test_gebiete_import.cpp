@@ -122,7 +122,10 @@ TEST_F(GebieteImport, DreiFlaechenEinSchritt) {
     EXPECT_NEAR(k->SUM.HW, s.hw, 1e-6) << s.name;
     EXPECT_NEAR(k->B, s.b, 1e-9) << s.name;
     EXPECT_EQ(k->SUM.E, s.e) << s.name;
-    // The sub-area's column defaults.
+    // The column defaults: water use, peak hours, slope group, sub-area values.
+    EXPECT_EQ(k->WS, 120) << s.name;
+    EXPECT_EQ(k->X, 12) << s.name;
+    EXPECT_EQ(k->NGM, 2) << s.name;
     ASSERT_EQ(k->AEs.Liste.size(), 1u);
     EXPECT_EQ(k->AEs.Liste[0].Kategorie, 2);
     EXPECT_EQ(k->AEs.Liste[0].fD, 1);
