@@ -9,9 +9,9 @@
 
 #include "austausch/sqlite_ergebnisse.h"
 #include "cli/exportieren.h"
-#include "cli/nachweis.h"
 #include "cli/simulieren.h"
 #include "model/catchments.h"
+#include "model/nachweis.h"
 #include "model/structures.h"
 #include "storage/altprojekt.h"
 
