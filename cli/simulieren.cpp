@@ -185,13 +185,6 @@ bool SimulationAbbruchVerlangt() {
   return gAbbruch;
 }
 
-bool AnforderungenVerletzt(const TDataModule2& dm, const std::string& element,
-                           const std::string& parameter) {
-  for (const TMeldungZeile& z : TDataModule2::Meldungen(dm.CDSReport))
-    if (z.S1 == element && z.S2 == parameter && z.S3 == "Anforderungen verletzt") return true;
-  return false;
-}
-
 void SchreibeErgebnisse(const TDataModule2& dm, Format f, std::ostream& out) {
   if (f == Format::Text) {
     auto meldungen = [&out](const TTabelle& t) {
