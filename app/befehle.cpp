@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -28,6 +29,7 @@
 #include <cmath>
 
 #include "app/basis/dialoge.h"
+#include "app/basis/einstellungen.h"
 #include "app/basis/hilfe.h"
 #include "app/basis/rad.h"
 #include "app/basis/zahlenformat.h"
@@ -138,7 +140,18 @@ void TMainFrm::ElementDialogOeffnen(uint64_t id) {
   auto f = ErzeugeElementDialog(*d, id, FDialoge, this);
   if (!f) return;
   f->KnopfVorne(new TAnzeigeSchalter(FErgebnis, f.get()));
+  // The result bar shows the element as the dialog computes it, while the
+  // user types, and stays in sight beside the dialog.
+  TMusterForm* w = f.get();
+  w->Gerechnet = [this, w, d] { FErgebnis->Zeige(&w->Kopie(), w->Zulauf(), d->Model().Netz()); };
+  connect(FErgebnis, &TErgebnisleiste::ReiterGewechselt, w, [w] { w->Rechnen(); });
+  const QWidget* leiste = FErgebnis->parentWidget();
+  w->move(PlatzNeben(
+      w->frameGeometry().size(), QRect(leiste->mapToGlobal(QPoint(0, 0)), leiste->size()),
+      screen()->availableGeometry(), FWerkzeuge->mapToGlobal(QPoint(0, FWerkzeuge->height())).y()));
   FDialoge.Ausfuehren(*f);
+  f.reset();
+  ShowResults();
 }
 
 void TMainFrm::Info(bool start) {

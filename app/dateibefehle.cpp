@@ -106,6 +106,7 @@ void TMainFrm::Datei_NeuClick() {
   d->SetzeDateiName(S(QDir::toNativeSeparators(name())));
   Aufnehmen(std::move(d));
   FAnsicht->View().Zuruecksetzen();
+  Ansichtsschalter();  // the link displays as the check items say
 }
 
 // --------------------------------------------------------- closing, saving
@@ -186,8 +187,9 @@ bool TMainFrm::SpeichernAls(const QString& basis) {
   const bool ok = gleich ? d->Speichern(fehler) : d->SpeichernUnter(S(basis), fehler);
   QApplication::restoreOverrideCursor();
   if (!ok) {
-    FDialoge.Meldung(this,
-                     QStringLiteral("Das Projekt konnte nicht gespeichert werden.\r") + Q(fehler));
+    FDialoge.DateiFehler(
+        this, basis + QStringLiteral(".T21"),
+        QStringLiteral("Das Projekt konnte nicht gespeichert werden.\r") + Q(fehler));
   } else {
     FModelle[static_cast<size_t>(FAktuell)].Aenderungen = 0;
   }
@@ -199,8 +201,10 @@ bool TMainFrm::SpeichernAls(const QString& basis) {
 bool TMainFrm::Datei_SpeichernUnterClick() {
   TDokument* d = Aktuell();
   if (!d) return false;
-  const QString datei = FDialoge.DateiSpeichern(this, QStringLiteral("Projekt speichern als ..."),
-                                                QStringLiteral("TamKor21 - Dateien  (*.T21)"));
+  const QString datei = FDialoge.DateiSpeichernVorschlag(
+      this, QStringLiteral("Projekt speichern als ..."),
+      QStringLiteral("TamKor21 - Dateien  (*.T21)"),
+      QFileInfo(Q(d->DateiName())).fileName() + QStringLiteral(".T21"));
   if (datei.isEmpty()) return false;
   const QString basis = QDir::cleanPath(Q(OhneEndung(S(QFileInfo(datei).absoluteFilePath()))));
   if (IstProgrammordner(basis)) {
@@ -263,9 +267,10 @@ bool TMainFrm::Oeffne(const QString& dateiQ) {
       TDokument::Importieren(S(basis) + datei.substr(OhneEndung(datei).size()), bericht, opt);
   QApplication::restoreOverrideCursor();
   if (!d) {
-    FDialoge.Meldung(this, bericht.Fehler.empty()
-                               ? QStringLiteral("Das Projekt kann nicht geladen werden.")
-                               : Q(bericht.Fehler));
+    FDialoge.DateiFehler(this, dateiQ,
+                         bericht.Fehler.empty()
+                             ? QStringLiteral("Das Projekt kann nicht geladen werden.")
+                             : Q(bericht.Fehler));
     return false;
   }
   if (d->Model().Root()) d->Auswahl().Aktuell = 0;
@@ -309,8 +314,9 @@ void TMainFrm::ExportExcel() {
   TDataModule1 dm;
   std::string fehler;
   if (!SaveModelToEXCEL(dm, d->Model(), S(ziel), fehler))
-    FDialoge.Meldung(
-        this, QStringLiteral("Die EXCEL-Mappe konnte nicht geschrieben werden.\r") + Q(fehler));
+    FDialoge.DateiFehler(
+        this, ziel,
+        QStringLiteral("Die EXCEL-Mappe konnte nicht geschrieben werden.\r") + Q(fehler));
 }
 
 void TMainFrm::ExportBild() {
@@ -320,7 +326,8 @@ void TMainFrm::ExportBild() {
                                                 QStringLiteral("Bild (*.svg *.pdf *.png *.bmp)"));
   if (datei.isEmpty()) return;
   QString fehler;
-  if (!SpeichereBild(d->Model(), FAnsicht->View(), datei, fehler)) FDialoge.Meldung(this, fehler);
+  if (!SpeichereBild(d->Model(), FAnsicht->View(), datei, fehler))
+    FDialoge.DateiFehler(this, datei, fehler);
 }
 
 void TMainFrm::BildKopieren() {

@@ -30,6 +30,7 @@
 #include <cmath>
 
 #include "app/basis/dialoge.h"
+#include "app/basis/einstellungen.h"
 #include "app/basis/hilfe.h"
 #include "app/basis/rad.h"
 #include "app/basis/zahlenformat.h"
@@ -125,6 +126,7 @@ TMainFrm::TMainFrm(TDialoge& dialoge, QString programmordner, QWidget* parent)
   // The drawing beside the side panel with element list, result bar and
   // overview.
   auto* teiler = new QSplitter(this);
+  teiler->setObjectName(QStringLiteral("Teiler"));
   FAnsicht = new TZeichenAnsicht(teiler);
   FAnsicht->setObjectName(QStringLiteral("Zeichnung"));
   auto* seite = new QWidget(teiler);
@@ -179,6 +181,14 @@ TMainFrm::TMainFrm(TDialoge& dialoge, QString programmordner, QWidget* parent)
   connect(f1, &QShortcut::activated, this,
           [this] { ZeigeHilfe(this, QStringLiteral("hauptfenster")); });
   resize(1180, 800);
+  // Size, splitter, the view's check items and the last folder are kept
+  // from the last session.
+  QList<QAction*> schalter;
+  for (QAction* a : findChildren<QAction*>())
+    if (a->isCheckable() && (a->objectName().startsWith(QLatin1String("Ansicht_")) ||
+                             a->objectName().startsWith(QLatin1String("Werkzeugleiste_"))))
+      schalter << a;
+  new TFensterGedaechtnis(*this, teiler, schalter, FDialoge);
 }
 
 // The element list, the result bar, the editor and the drawing tell the
@@ -502,6 +512,10 @@ void TMainFrm::Beschriftung() {
   if (d) t += QStringLiteral(" - ") + Anzeigename(*d) + QStringLiteral("[*]");
   setWindowTitle(t);
   setWindowModified(d && d->Modified());
+  // File choices open in the project's folder; a new project has none.
+  const QString name = d ? Q(d->DateiName()) : QString();
+  FDialoge.SetzeProjektordner(d && !IstProgrammordner(name) ? QFileInfo(name).absolutePath()
+                                                            : QString());
   for (TOffen& o : FModelle) o.Eintrag->setText(Anzeigename(*o.Dok));
 }
 

@@ -13,6 +13,7 @@
 int main(int argc, char* argv[]) {
   t21::LaufzeitordnerVorbereiten();
   QApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("QTZ"));
   QApplication::setApplicationName(QStringLiteral("Tamkor21"));
   QApplication::setDesktopFileName(QStringLiteral("tamkor21"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/t21/tamkor21.svg")));

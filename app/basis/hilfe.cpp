@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QWidget>
 
 namespace t21 {
 
@@ -12,20 +13,27 @@ QString HilfeSeite(const QString& kontext) {
   return QFile::exists(pfad) ? pfad : QString();
 }
 
-void ZeigeHilfe(QWidget* eltern, const QString& kontext) {
+QWidget* ZeigeHilfe(QWidget* eltern, const QString& kontext) {
   static QPointer<QTextBrowser> fenster;
+  // A window of its own that belongs to the asking window: it stays above
+  // it and takes input while that window is modal.
+  QWidget* oben = eltern ? eltern->window() : nullptr;
   if (!fenster) {
-    fenster = new QTextBrowser;
+    fenster = new QTextBrowser(oben);
+    fenster->setWindowFlag(Qt::Window);
     fenster->setAttribute(Qt::WA_DeleteOnClose);
     fenster->setWindowTitle(QStringLiteral("Hilfe"));
     fenster->resize(620, 520);
+  } else if (fenster->parentWidget() != oben) {
+    fenster->setParent(oben, Qt::Window);
   }
-  (void)eltern;
   QString seite = HilfeSeite(kontext);
   if (seite.isEmpty()) seite = HilfeSeite(QStringLiteral("hauptfenster"));
   fenster->setSource(QUrl(QStringLiteral("qrc") + seite));
   fenster->show();
   fenster->raise();
+  fenster->activateWindow();
+  return fenster;
 }
 
 }  // namespace t21

@@ -460,7 +460,7 @@ void TFormEreignisChart::Speichern() {
     const QString xml = f.dir().filePath(f.completeBaseName() + QStringLiteral(".xml"));
     ok = SchreibePaket(t, xml.toStdString(), fehler);
   }
-  if (!ok) FDialoge.Meldung(this, Q(fehler));
+  if (!ok) FDialoge.DateiFehler(this, d, Q(fehler));
 }
 
 void TFormEreignisChart::Drucken() {

@@ -186,7 +186,7 @@ bool TFormKalibrierHilfe::Laden(const QString& datei) {
   std::string meldung;
   // A file that cannot be read leaves the measurement as it was.
   if (!LiesMGL(datei.toStdString(), FMessung, meldung, ZahlenformatAus())) {
-    FDialoge.Meldung(this, Q(meldung));
+    FDialoge.DateiFehler(this, datei, Q(meldung));
     return false;
   }
   FVon = FMessung.Zeit.front();
@@ -204,7 +204,7 @@ bool TFormKalibrierHilfe::Speichern(const QString& datei) {
   }
   std::string fehler;
   if (!SchreibeMGL(datei.toStdString(), FBerechnet.Zeit, FBerechnet.Q, fehler, ZahlenformatAus())) {
-    FDialoge.Meldung(this, Q(fehler));
+    FDialoge.DateiFehler(this, datei, Q(fehler));
     return false;
   }
   return true;

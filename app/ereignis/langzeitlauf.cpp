@@ -264,7 +264,7 @@ QMenu* DiagrammKontextmenue(QChartView& v, TDialoge& dialoge, QWidget* fenster) 
                 "Skalierbare Vektorgrafik  (*.SVG);;Bitmap  (*.BMP);;PNG-Bild  (*.PNG)"));
         if (d.isEmpty()) return;
         QString fehler;
-        if (!DiagrammSpeichern(*ansicht, d, fehler)) dialoge.Meldung(fenster, fehler);
+        if (!DiagrammSpeichern(*ansicht, d, fehler)) dialoge.DateiFehler(fenster, d, fehler);
       });
   v.setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(&v, &QWidget::customContextMenuRequested, m,

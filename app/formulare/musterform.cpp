@@ -840,6 +840,7 @@ void TMusterForm::Rechnen() {
     ZeigeDaten(FListeAbschlag, TParameterArray{}, o2);
   }
   ErgebnisseZeigen();
+  if (Gerechnet) Gerechnet();
 }
 
 QString TMusterForm::Zahlfehler(const TBindung& b) const {
@@ -1038,7 +1039,7 @@ void TMusterForm::ScriptLaden() {
   if (datei.isEmpty()) return;
   QFile f(datei);
   if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    FDialoge.Meldung(this, QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(datei));
+    FDialoge.DateiFehler(this, datei, QStringLiteral("Die Datei kann nicht gelesen werden."));
     return;
   }
   auto* m = qobject_cast<QPlainTextEdit*>(Steuerung("CDSHyd.Script"));
@@ -1056,7 +1057,7 @@ void TMusterForm::ScriptSpeichern() {
   auto* m = qobject_cast<QPlainTextEdit*>(Steuerung("CDSHyd.Script"));
   std::string fehler;
   if (!SchreibeDateiAtomar(S(datei), m ? S(m->toPlainText()) : std::string(), fehler))
-    FDialoge.Meldung(this, U(fehler));
+    FDialoge.DateiFehler(this, datei, U(fehler));
 }
 
 void TMusterForm::ScriptPruefen() {

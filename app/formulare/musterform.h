@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,8 +96,10 @@ class TMusterForm : public QDialog {
   QPlainTextEdit* Scriptmeldungen() const { return FScriptMeldungen; }
 
   // The live computation: controls into the records, the records into the
-  // copy, the copy computed, the result pages filled.
+  // copy, the copy computed, the result pages filled, then Gerechnet (the
+  // main window's result bar follows the typing).
   void Rechnen();
+  std::function<void()> Gerechnet;
   // The script check of the page "Script".
   void ScriptPruefen();
   // A default for the focused control (F4) or back to the standard (F5).

@@ -647,7 +647,7 @@ QWidget* TSimulationForm::BaueAnimation() {
     if (d.isEmpty()) return;
     std::string fehler;
     if (!SaveDataSetToEXCEL(FErgebnisse.CDSAnimation, d.toStdString(), "Animation", fehler))
-      FDialoge.Meldung(this, QString::fromStdString(fehler));
+      FDialoge.DateiFehler(this, d, QString::fromStdString(fehler));
   });
   connect(AnimationBild, &QPushButton::clicked, this, [this] {
     const QString d =
@@ -904,7 +904,7 @@ void TSimulationForm::SeiteExportieren(const QString& titel) {
   const TTabelle t = Gefiltert(Tab(*s), s->Modell->Filter());
   std::string fehler;
   if (!SaveDataSetToEXCEL(t, d.toStdString(), t.Schema().Name, fehler))
-    FDialoge.Meldung(this, QString::fromStdString(fehler));
+    FDialoge.DateiFehler(this, d, QString::fromStdString(fehler));
 }
 
 void TSimulationForm::SeiteReport(const QString& titel) {
@@ -1003,7 +1003,7 @@ bool TSimulationForm::ReportAlsPdf(const std::vector<int>& abschnitte, const QSt
       ErgebnisberichtAlsPdf(FErgebnisse, BerichtOptionen(abschnitte), d.toStdString(), fehler);
   QApplication::restoreOverrideCursor();
   if (seiten < 0) {
-    FDialoge.Meldung(this, QString::fromStdString(fehler));
+    FDialoge.DateiFehler(this, d, QString::fromStdString(fehler));
     return false;
   }
   return true;
@@ -1053,8 +1053,7 @@ bool TSimulationForm::DiagrammSpeichern(int i, const QString& datei) {
     svg.setTitle(v->chart()->title());
     QPainter p;
     if (!p.begin(&svg)) {
-      FDialoge.Meldung(this,
-                       QStringLiteral("Die Datei %1 kann nicht geschrieben werden").arg(datei));
+      FDialoge.DateiFehler(this, datei, QStringLiteral("Die Datei kann nicht geschrieben werden."));
       return false;
     }
     v->render(&p);
@@ -1063,8 +1062,7 @@ bool TSimulationForm::DiagrammSpeichern(int i, const QString& datei) {
   }
   if (e == "PNG" || e == "BMP") {
     if (!v->grab().save(datei, e.toLatin1().constData())) {
-      FDialoge.Meldung(this,
-                       QStringLiteral("Die Datei %1 kann nicht geschrieben werden").arg(datei));
+      FDialoge.DateiFehler(this, datei, QStringLiteral("Die Datei kann nicht geschrieben werden."));
       return false;
     }
     return true;
@@ -1306,7 +1304,8 @@ void TSimulationForm::ButtonSpeichernClick() {
   const bool ok = Speichern(d, fehler);
   QApplication::restoreOverrideCursor();
   if (!ok)
-    FDialoge.Meldung(this, QStringLiteral("Die Ergebnisse wurden nicht gespeichert:\n") + fehler);
+    FDialoge.DateiFehler(this, d,
+                         QStringLiteral("Die Ergebnisse wurden nicht gespeichert:\n") + fehler);
 }
 
 void TSimulationForm::ButtonLadenClick() {
@@ -1331,7 +1330,7 @@ void TSimulationForm::ButtonLadenClick() {
     QStringList l;
     for (const std::string& m : meldungen) l << QString::fromStdString(m);
     l << QStringLiteral("Die bisherigen Ergebnisse bleiben erhalten.");
-    FDialoge.Meldung(this, l.join('\n'));
+    FDialoge.DateiFehler(this, d, l.join('\n'));
     return;
   }
   FErgebnisse = std::move(neu);

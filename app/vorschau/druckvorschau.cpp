@@ -299,7 +299,7 @@ bool TfrmPreview::Speichern() {
   if (!datei.endsWith(QStringLiteral(".rpt"), Qt::CaseInsensitive)) datei += QStringLiteral(".rpt");
   std::string fehler;
   if (!FViewer->Pages().SaveToStream(datei.toStdString(), fehler)) {
-    FDialoge.Meldung(this, QString::fromStdString(fehler));
+    FDialoge.DateiFehler(this, datei, QString::fromStdString(fehler));
     return false;
   }
   return true;
@@ -312,7 +312,7 @@ bool TfrmPreview::Laden() {
   std::string fehler;
   // A file that cannot be read leaves the pages shown as they were.
   if (!FViewer->Pages().LoadFromStream(datei.toStdString(), fehler)) {
-    FDialoge.Meldung(this, QString::fromUtf8(kReportNichtLadbar));
+    FDialoge.DateiFehler(this, datei, QString::fromUtf8(kReportNichtLadbar));
     return false;
   }
   FErsterSchritt = true;
@@ -377,7 +377,7 @@ bool TfrmPreview::PdfSpeichern() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool ok = AlsPdf(FViewer->Pages(), datei, windowTitle(), fehler);
   QApplication::restoreOverrideCursor();
-  if (!ok) FDialoge.Meldung(this, fehler);
+  if (!ok) FDialoge.DateiFehler(this, datei, fehler);
   return ok;
 }
 

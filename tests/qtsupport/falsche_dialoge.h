@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPrinter>
+#include <QSettings>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -16,9 +17,24 @@ class TFalscheDialoge : public t21::TDialoge {
   std::deque<bool> JaNeinAntworten;
   std::deque<QString> Dateien;  // DateiOeffnen and DateiSpeichern; "" cancels
   QStringList Meldungen, Fragen, Protokolle;
+  // The texts of the errors (also in Meldungen, as every message).
+  QStringList Fehlermeldungen;
   int Beeps = 0;
+  // The folders the file choices opened in and the names they proposed.
+  QStringList Startordnerliste, Vorschlaege;
+  // The settings file of the windows (empty: nothing is remembered); a test
+  // gives a temporary one, never the user's.
+  QString Einstellungsdatei;
 
   void Meldung(QWidget*, const QString& text) override { Meldungen << text; }
+  void Fehler(QWidget* w, const QString& text) override {
+    Fehlermeldungen << text;
+    Meldung(w, text);
+  }
+  std::unique_ptr<QSettings> Einstellungen() override {
+    if (Einstellungsdatei.isEmpty()) return nullptr;
+    return std::make_unique<QSettings>(Einstellungsdatei, QSettings::IniFormat);
+  }
   TAntwort JaNeinAbbrechen(QWidget*, const QString& text) override {
     Fragen << text;
     if (Antworten.empty()) return TAntwort::Abbrechen;
@@ -33,8 +49,12 @@ class TFalscheDialoge : public t21::TDialoge {
     JaNeinAntworten.pop_front();
     return a;
   }
-  QString DateiOeffnen(QWidget*, const QString&, const QString&) override { return Naechste(); }
-  QString DateiSpeichern(QWidget*, const QString&, const QString&) override { return Naechste(); }
+  QString DateiOeffnen(QWidget*, const QString&, const QString&) override { return Gewaehlt({}); }
+  QString DateiSpeichern(QWidget*, const QString&, const QString&) override { return Gewaehlt({}); }
+  QString DateiSpeichernVorschlag(QWidget*, const QString&, const QString&,
+                                  const QString& vorschlag) override {
+    return Gewaehlt(vorschlag);
+  }
   bool Eingabe(QWidget*, const QString&, const QString&, QString& wert) override {
     QString d = Naechste();
     if (d.isEmpty()) return false;
@@ -76,6 +96,13 @@ class TFalscheDialoge : public t21::TDialoge {
   }
 
  private:
+  QString Gewaehlt(const QString& vorschlag) {
+    Startordnerliste << Startordner();
+    Vorschlaege << vorschlag;
+    const QString d = Naechste();
+    TDialoge::Gewaehlt(d);
+    return d;
+  }
   QString Naechste() {
     if (Dateien.empty()) return {};
     QString d = Dateien.front();
