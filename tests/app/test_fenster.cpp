@@ -1,7 +1,9 @@
 // What the main window keeps between sessions, where file choices open,
 // which name "Speichern &unter..." proposes, the icons of warnings and
 // errors with the file they name, and the help above a modal dialog.
+#include <QAbstractProxyModel>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
