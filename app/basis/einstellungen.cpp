@@ -37,12 +37,10 @@ TFensterGedaechtnis::TFensterGedaechtnis(QMainWindow& fenster, QSplitter* teiler
 
 void TFensterGedaechtnis::Laden() {
   const auto s = FDialoge.Einstellungen();
-  const QByteArray geometrie =
-      s ? s->value(Schluessel(FFenster, "Geometrie")).toByteArray() : QByteArray();
-  if (geometrie.isEmpty() || !FFenster.restoreGeometry(geometrie)) {
-    FFenster.setWindowState(FFenster.windowState() | Qt::WindowMaximized);
-  }
   if (!s) return;
+  const QByteArray geometrie = s->value(Schluessel(FFenster, "Geometrie")).toByteArray();
+  if (geometrie.isEmpty() || !FFenster.restoreGeometry(geometrie))
+    FFenster.setWindowState(FFenster.windowState() | Qt::WindowMaximized);
   if (FTeiler) FTeiler->restoreState(s->value(Schluessel(FFenster, "Teiler")).toByteArray());
   for (QAction* a : FSchalter) {
     if (!a) continue;

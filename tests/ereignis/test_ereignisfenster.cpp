@@ -425,7 +425,8 @@ class TestEreignisfenster : public QObject {
     dialoge.Dateien = {FTmp.filePath("bild.EMF"), FTmp.filePath("bild.svg"),
                        FTmp.filePath("bild.BMP")};
     for (int i = 0; i < 3; ++i) aktion("DiagrammSpeichern")->trigger();
-    QCOMPARE(dialoge.Meldungen, QStringList{QStringLiteral("Ungültiges Dateiformat")});
+    QCOMPARE(dialoge.Meldungen, QStringList{t21::TDialoge::DateiFehlerText(
+                                    FTmp.filePath("bild.EMF"), "Ungültiges Dateiformat")});
     QVERIFY(QFileInfo(FTmp.filePath("bild.svg")).size() > 1000);
     QVERIFY(QFileInfo(FTmp.filePath("bild.BMP")).size() > 1000);
     aktion("DiagrammBitmap")->trigger();

@@ -176,7 +176,7 @@ class TestKalibrierung : public QObject {
     f.write(inhalt);
     f.close();
     QVERIFY(!w.Laden(f.fileName()));
-    QCOMPARE(dialoge.Meldungen, QStringList{meldung});
+    QCOMPARE(dialoge.Meldungen, QStringList{t21::TDialoge::DateiFehlerText(f.fileName(), meldung)});
     QCOMPARE(static_cast<int>(w.Messung().Zeit.size()), 13);
     QCOMPARE(Punkte(w.Chart1, 0), 13);
     QCOMPARE(w.Panel1->text(), QStringLiteral("gut.MGL"));

@@ -134,7 +134,8 @@ class TestVorschau : public QObject {
     f.Viewer().LastPage();
     d.Dateien = {fremd};
     QVERIFY(!f.Laden());
-    QCOMPARE(d.Meldungen.last(), QStringLiteral("Report kann nicht geladen werden."));
+    QCOMPARE(d.Meldungen.last(),
+             t21::TDialoge::DateiFehlerText(fremd, "Report kann nicht geladen werden."));
     QCOMPARE(f.Viewer().PageCount(), 3);
     QCOMPARE(f.Viewer().PageNumber(), 3);
 
