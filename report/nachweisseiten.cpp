@@ -327,6 +327,25 @@ void Projektkopf(TSeite& S, const TNET& N) {
 }
 
 // The picture of an element kind, the height of "M", its left edge at x.
+// The rain intensities of the project's series for the 18 durations, in two
+// rows of nine.
+void Spendentabelle(TSeite& S, const TNET& N) {
+  static const char* dauer[18] = {"5 min",  "10 min", "15 min",  "20 min", "30 min", "45 min",
+                                  "60 min", "90 min", "120 min", "3 h",    "4 h",    "6 h",
+                                  "9 h",    "12 h",   "18 h",    "24 h",   "48 h",   "72 h"};
+  S.Rechts({3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  for (int paar = 0; paar < 2; ++paar) {
+    std::vector<std::string> d{"Dauerstufe", "D", ""}, r{"Spende", "r", "l/(s*ha)"};
+    for (int i = 0; i < 9; ++i) {
+      d.push_back(dauer[paar * 9 + i]);
+      r.push_back(F2(N.Spenden.values[size_t(1 + paar * 9 + i)]));
+    }
+    S.Zeile(d, 5, 0);
+    S.Zeile(r, 5, 1);
+  }
+  S.RechtsAus();
+}
+
 void Typbild(TSeite& S, const TZeichnungen& z, const std::string& typ, double x, double yy) {
   if (typ.empty()) return;
   const double h = S.HoeheM();
@@ -566,20 +585,7 @@ void Projektseite(TKontext& k) {
   S.Zeile({"Abflussberechnung nach Zeitbeiwertverfahren", "", "", N.NAM ? "ja" : "nein"}, 4);
   S.SetC();
   S.Titel("Regenspenden");
-  static const char* dauer[18] = {"5 min",  "10 min", "15 min",  "20 min", "30 min", "45 min",
-                                  "60 min", "90 min", "120 min", "3 h",    "4 h",    "6 h",
-                                  "9 h",    "12 h",   "18 h",    "24 h",   "48 h",   "72 h"};
-  S.Rechts({3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-  for (int paar = 0; paar < 2; ++paar) {
-    std::vector<std::string> d{"Dauerstufe", "D", ""}, r{"Spende", "r", "l/(s*ha)"};
-    for (int i = 0; i < 9; ++i) {
-      d.push_back(dauer[paar * 9 + i]);
-      r.push_back(F2(N.Spenden.values[size_t(1 + paar * 9 + i)]));
-    }
-    S.Zeile(d, 5, 0);
-    S.Zeile(r, 5, 1);
-  }
-  S.RechtsAus();
+  Spendentabelle(S, N);
   S.SetA();
   Lage(k);
   // Statistics over the shapes of the model.
@@ -1293,21 +1299,8 @@ void Bemessungsregen(TSeite& S, const TNET& N) {
   S.Rechts({2});
   S.Zeile({"Häufigkeit", "n", F2(N.Spenden.values[0]), "1/a"}, 4);
   S.RechtsAus();
-  static const char* dauer[18] = {"5 min",  "10 min", "15 min",  "20 min", "30 min", "45 min",
-                                  "60 min", "90 min", "120 min", "3 h",    "4 h",    "6 h",
-                                  "9 h",    "12 h",   "18 h",    "24 h",   "48 h",   "72 h"};
   S.SetC();
-  S.Rechts({3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-  for (int paar = 0; paar < 2; ++paar) {
-    std::vector<std::string> d{"Dauerstufe", "D", ""}, r{"Spende", "r", "l/(s*ha)"};
-    for (int i = 0; i < 9; ++i) {
-      d.push_back(dauer[paar * 9 + i]);
-      r.push_back(F2(N.Spenden.values[size_t(1 + paar * 9 + i)]));
-    }
-    S.Zeile(d, 5, 0);
-    S.Zeile(r, 5, 1);
-  }
-  S.RechtsAus();
+  Spendentabelle(S, N);
   S.SetA();
 }
 
