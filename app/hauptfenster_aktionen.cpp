@@ -9,6 +9,7 @@
 #include "app/gisdialoge.h"
 #include "app/hauptfenster.h"
 #include "document/dokument.h"
+#include "model/elements.h"
 #include "painting/zeichenansicht.h"
 
 namespace t21 {
@@ -90,26 +91,11 @@ const char* const kEinfuegen[][2] = {{"KEM", "&Mischwassernetz"},
                                      {"BMP", "&Bild"},
                                      {"YON", "&Ja/Nein-Abfrage"}};
 
-// The palettes of the tool bar (type code, hint). The network palette wraps
-// into the second row before AEK.
-const char* const kNetzPalette[][2] = {{"KEM", "MW-Netz"},
-                                       {"KES", "SW-Netz"},
-                                       {"KER", "RW-Netz"},
-                                       {"AEO", "natürliches Einzugsgebiet"},
-                                       {"RU", "RÜ"},
-                                       {"RUB", "RÜB /SK"},
-                                       {"RKB", "RKB"},
-                                       {"OMA", "ortspezifische Maßnahme"},
-                                       {"KLG", "KLG"},
-                                       {"EST", "Einleitung"},
-                                       {"CON", "Connector"},
-                                       {"REG", "Regenschreiber"},
-                                       {"AEK", "AEV"},
-                                       {"VFL", "Versickerungsfläche"},
-                                       {"VBE", "Versickerungsbecken"},
-                                       {"VMU", "Versickerungsmulde"},
-                                       {"VRI", "Versickerungsrigole"},
-                                       {"VSC", "Versickerungsschacht"}};
+// The palettes of the tool bar: the network palette by type code (its hints
+// are the kinds' names, Typbezeichnung), wrapping into the second row before
+// AEK; the graphic palette as type code and hint.
+const char* const kNetzPalette[] = {"KEM", "KES", "KER", "AEO", "RU",  "RUB", "RKB", "OMA", "KLG",
+                                    "EST", "CON", "REG", "AEK", "VFL", "VBE", "VMU", "VRI", "VSC"};
 const char* const kGrafikPalette[][2] = {{"LIN", "Linie"},
                                          {"REC", "Rechteck"},
                                          {"CIR", "Ellipse / Kreis"},
@@ -357,9 +343,10 @@ void TMainFrm::AktionenLeiste(std::vector<TAktion>& t) {
          FEditor->SetzeWerkzeug(U(kEinzelauswahl));
          ProjektdialogOeffnen();
        })});
-  for (const auto& [typ, hinweis] : kNetzPalette) {
-    if (U(typ) == QStringLiteral("AEK")) t.push_back({TArt::Umbruch, QStringLiteral("Leiste")});
-    t.push_back(werkzeug(typ, typ, hinweis, typ));
+  for (const char* typ : kNetzPalette) {
+    if (U(typ) == QStringLiteral("AEK"))
+      t.push_back({TArt::Umbruch, QStringLiteral("Leiste"), {}, {}});
+    t.push_back(werkzeug(typ, typ, Typbezeichnung(typ).c_str(), typ));
   }
   t.push_back(Trenner("Leiste"));
   for (const auto& [typ, hinweis] : kGrafikPalette) t.push_back(werkzeug(typ, typ, hinweis, typ));
@@ -388,7 +375,7 @@ void TMainFrm::MenuesAnlegen() {
   // AEK and the infiltration buttons.
   FHydroKnoepfe.push_back(Aktion("Knopf_NET"));
   const QStringList bleiben = {"AEO", "AEK", "VFL", "VBE", "VMU", "VRI", "VSC"};
-  for (const auto& [typ, hinweis] : kNetzPalette)
+  for (const char* typ : kNetzPalette)
     if (!bleiben.contains(U(typ))) FHydroKnoepfe.push_back(Aktion(QStringLiteral("Knopf_") + typ));
   for (const auto& [typ, hinweis] : kGrafikPalette)
     FGrafikKnoepfe.push_back(Aktion(QStringLiteral("Knopf_") + typ));
