@@ -186,20 +186,20 @@ class TKEZ : public TElement {
 
 class TKEM : public TKEZ {
  public:
-  std::string Typ() const override { return "KEM"; }
+  std::string Typ() const override { return Typcode(TArt::KEM); }
   void Calc(const TRechnung& r) override;
 };
 
 class TKES : public TKEZ {
  public:
-  std::string Typ() const override { return "KES"; }
+  std::string Typ() const override { return Typcode(TArt::KES); }
   bool Regenabfluss() const override { return false; }
   void Calc(const TRechnung& r) override;
 };
 
 class TKER : public TKEZ {
  public:
-  std::string Typ() const override { return "KER"; }
+  std::string Typ() const override { return Typcode(TArt::KER); }
   bool Trockenwetter() const override { return false; }
   void Calc(const TRechnung& r) override;
 };
@@ -208,7 +208,7 @@ class TKER : public TKEZ {
 class TAEK : public TElement {
  public:
   TAEs AEs;
-  std::string Typ() const override { return "AEK"; }
+  std::string Typ() const override { return Typcode(TArt::AEK); }
   void SetData(TAEs a) { AEs = std::move(a); }
   void Calc(const TRechnung& r) override;
   void AssignValues(const TElement& e) override;

@@ -194,7 +194,7 @@ class TEST : public TBauwerk {
   double BEL() const { return Profil.GetBel(SUM.QBEM()); }
   double Neigung() const { return Profil.Boeschung(); }
 
-  std::string Typ() const override { return "EST"; }
+  std::string Typ() const override { return Typcode(TArt::EST); }
 
   // The background set CV takes the project's oxygen saturation (N).
   void SetData(double myBSB, double myNH4, double myAFS, double myPH, double myALK, double mySOLO,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/arten.h"
 #include "cad/shape.h"
 #include "model/records.h"
 #include "model/sums.h"
@@ -94,7 +95,7 @@ class TCON : public TElement {
  public:
   double TF = 0;  // flow time of the connection, min
 
-  std::string Typ() const override { return "CON"; }
+  std::string Typ() const override { return Typcode(TArt::CON); }
   void SetData(double myTF) { TF = myTF; }
   void Calc(const TRechnung& r) override;
   void AssignValues(const TElement& e) override;

@@ -32,8 +32,8 @@ class TNET : public TElement {
   double HNA = 800;
   int ZEBEV = 0;  // 0 flow-time method, 1 direct input of the rain runoff
   TSpenden Spenden;
-  TParameter CR;   // rain water, concentration form
-  TParameter cDN;  // rain water of the simulation: BSB and NH4 only
+  TParameter CR;      // rain water, concentration form
+  TParameter cDN;     // rain water of the simulation: BSB and NH4 only
   double crDO2 = 10;  // O2 deficit of rain water, % of saturation
   int crCSB = 107;
   int ckCSB = 70;
@@ -51,7 +51,7 @@ class TNET : public TElement {
   // Created by the script interpreter on first use; never stored.
   std::unique_ptr<TScriptVariablen> PublicVars;
 
-  std::string Typ() const override { return "NET"; }
+  std::string Typ() const override { return Typcode(TArt::NET); }
 
   // myRain null: the first series of the reference list.
   void SetData(double myHNA, double myPSIa, const std::string& myNummer, const std::string& myName,

@@ -30,7 +30,7 @@ class TKLG : public TElement {
   TParameter ETA;
   TFrachten Ablauf;  // used by the simulation
 
-  std::string Typ() const override { return "KLG"; }
+  std::string Typ() const override { return Typcode(TArt::KLG); }
   // AFS and CSB are the project's effluent values (N).
   void SetData(double myBSB, double myNH4, double myPH, double myALK, double myDO2, const TNET& N);
   void AssignValues(const TElement& e) override;
@@ -57,7 +57,7 @@ class TOMA : public TBauwerk {
   double N = 0.5;  // overflow frequency per year; 0 means no retention
 
   std::string& ART() { return Art; }
-  std::string Typ() const override { return "OMA"; }
+  std::string Typ() const override { return Typcode(TArt::OMA); }
   // The storage step of a structure; the throttle outflow is treated.
   void SimCalc(TSimulation& sim) override { SimSpeicherSchritt(sim, true); }
   // Removes the shares ETA of BOD5, NH4-N, AFS63 and COD from the throttle
@@ -109,7 +109,7 @@ class TVersickerung : public TElement {
 class TVFL : public TVersickerung {
  public:
   TVFL();
-  std::string Typ() const override { return "VFL"; }
+  std::string Typ() const override { return Typcode(TArt::VFL); }
   void SetData(double myKF, double myFZ, double myN, double myR, int myD);
   void Calc(const TRechnung& r) override;
 };
@@ -127,7 +127,7 @@ class TVBE : public TVersickerung {
   double Lo = 0, Bo = 0;             // top length and width, m
   double QSmin = 0, QSmax = 0;       // l/s
 
-  std::string Typ() const override { return "VBE"; }
+  std::string Typ() const override { return Typcode(TArt::VBE); }
   void SetData(const std::string& myRegen, double myFZ, double myFA, double myLS, double myBS,
                double myM, double myh, double myKFS, double myKFB, bool myVorreinigung);
   void Calc(const TRechnung& r) override;
@@ -144,7 +144,7 @@ class TVSC : public TVersickerung {
   double KFerf = 0;  // required permeability, m/s
   double H = 0, HG = 0, KF2 = 0;
 
-  std::string Typ() const override { return "VSC"; }
+  std::string Typ() const override { return Typcode(TArt::VSC); }
   void SetData(const std::string& myRegen, double myFZ, double myKF, double myKFF, double myHR,
                double myDI, double myDA, double myHF, double myHS);
   void Calc(const TRechnung& r) override;
@@ -160,7 +160,7 @@ class TVMU : public TVersickerung {
   double Lo = 0, Bo = 0, A_u = 0, Ao = 0;
   double TE = 0;  // emptying time, s
 
-  std::string Typ() const override { return "VMU"; }
+  std::string Typ() const override { return Typcode(TArt::VMU); }
   void SetData(const std::string& myRegen, double myFZ, double myKF, double myL, double myB,
                double myZ, double myM);
   void Calc(const TRechnung& r) override;
@@ -179,7 +179,7 @@ class TVRI : public TVersickerung {
   double SRR = 0;  // storage coefficient of the trench with its pipes
   double QA = 0, QDR = 0, QZU = 0, QAUS = 0;
 
-  std::string Typ() const override { return "VRI"; }
+  std::string Typ() const override { return Typcode(TArt::VRI); }
   void SetData(const std::string& myRegen, double myFZ, double myKF, double myLR, double myBR,
                double myHR, double mySR, double myDI, double myDA, double myAAus, int myA);
   void Calc(const TRechnung& r) override;
@@ -214,7 +214,7 @@ class TAEO : public TElement {
   TStartCondition ABaktuell;
   std::vector<TStartCondition> ABs;
 
-  std::string Typ() const override { return "AEO"; }
+  std::string Typ() const override { return Typcode(TArt::AEO); }
   void SetData(double myKD, double myKB) {
     kD = myKD;
     kB = myKB;

@@ -9,7 +9,7 @@
 namespace t21 {
 
 // The 18 duration steps of a rain-intensity series, minutes.
-inline constexpr std::array<int, 18> kDauerstufen{5,   10,  15,  20,  30,   45,   60,   90,   120,
+inline constexpr std::array<int, 18> kDauerstufen{5,   10,  15,  20,  30,  45,   60,   90,   120,
                                                   180, 240, 360, 540, 720, 1080, 1440, 2880, 4320};
 
 // A rain-intensity series: values[0] is the frequency n in 1/a, values[1..18]

@@ -33,11 +33,11 @@ class TSUM {
   double SUMAE = 0, SUMAEB = 0;
   double SumAEb1 = 0, SumAEb2 = 0, SumAEb3 = 0;
   double SumAEbxfD = 0;
-  double AU = 0;        // impermeable area, ha
-  double SUMAEM3 = 0;   // catchment area reaching a receiving water
-  double SUMAEBM3 = 0;  // impervious area reaching a receiving water
-  double AFS63r = 0;    // annual AFS63 load of rain runoff, kg/a
-  double AFS63e = 0;    // annual AFS63 load discharged after treatment, kg/a
+  double AU = 0;             // impermeable area, ha
+  double SUMAEM3 = 0;        // catchment area reaching a receiving water
+  double SUMAEBM3 = 0;       // impervious area reaching a receiving water
+  double AFS63r = 0;         // annual AFS63 load of rain runoff, kg/a
+  double AFS63e = 0;         // annual AFS63 load discharged after treatment, kg/a
   long long SumVolumen = 0;  // storage volumes, m3
   std::string Strasse;
 

@@ -1,0 +1,45 @@
+// The registry of element kinds: per kind the drawing's data (cad/arten.h:
+// codes, symbol, colour, size, link rules) and what the model adds — the
+// element class, the project tables the kind has rows in, its caption and
+// the entry of the "&Einfügen" menu. Users loop over it or look a kind up
+// instead of naming type codes.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cad/arten.h"
+
+namespace t21 {
+
+class TElement;
+
+struct TElementArt {
+  TArt Art;
+  // A new element of the kind's class.
+  std::unique_ptr<TElement> (*Erzeuge)();
+  // The table of the kind's own fields ("CDSKEZ"), or "" for kinds that
+  // keep only the common record; and every project table it has rows in,
+  // the common record's "CDSHyd" first.
+  std::string_view Tabelle;
+  std::vector<std::string_view> Tabellen;
+  // The caption of the kind (the hint of its palette button).
+  std::string_view Bezeichnung;
+  // The entry of the "&Einfügen" menu ("" for none) and its place there.
+  std::string_view Menuetext;
+  int Menueplatz;
+
+  const TShapeArt& Form() const { return ShapeArt(Art); }
+  std::string_view Code() const { return Form().Code; }
+};
+
+// Every kind, in the order of TArt (the palette's, the root first).
+std::span<const TElementArt> ElementArten();
+const TElementArt& ElementArt(TArt a);
+// The kind of a type code, older codes mapped (KEZ, RUE, EBW), or nullptr.
+const TElementArt* ElementArtVon(std::string_view code);
+
+}  // namespace t21
