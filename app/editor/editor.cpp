@@ -18,6 +18,7 @@
 
 #include "app/basis/dialoge.h"
 #include "app/editor/editordialoge.h"
+#include "app/editor/werkzeuge.h"
 #include "painting/zeichenansicht.h"
 
 namespace t21 {
@@ -26,14 +27,6 @@ namespace {
 
 QString Q(const std::string& s) {
   return QString::fromStdString(s);
-}
-
-bool IstPoly(const QString& w) {
-  return w == QStringLiteral("POL") || w == QStringLiteral("POG");
-}
-
-bool IstLinie(const QString& w) {
-  return w == QStringLiteral("LIN") || w == QStringLiteral("DIM");
 }
 
 // A cursor of our own from its picture in the resources (32 x 32 pixels,
@@ -70,6 +63,7 @@ TEditor::TEditor(TZeichenAnsicht* ansicht, TDialoge& dialoge, QWidget* fenster)
   FCursorPan = EigenerCursor("pan", 16, 16);
   FCursorZoom = EigenerCursor("zoom", 12, 12);
   FCursorNeu = EigenerCursor("neu", 1, 1);
+  FTool = MacheWerkzeug(*this, QString::fromUtf8(kEinzelauswahl));
   FAnsicht->installEventFilter(this);
   FAnsicht->setMouseTracking(true);
   // The view may outlive the editor (or be its parent being destroyed).
@@ -141,7 +135,7 @@ void TEditor::Bearbeite(const std::string& titel, const std::function<void(TComm
 }
 
 void TEditor::SetzeDokument(TDokument* d) {
-  FZiehen.Beende();
+  GesteBeenden();
   ZugBeenden();
   PolylinieBeenden();
   FDok = d;
@@ -165,23 +159,21 @@ void TEditor::Bemerke(const TAenderung& a) {
 
 bool TEditor::IstErzeugungsWerkzeug() const {
   for (const char* w : {kEinzelauswahl, kSchnittAuswahl, kFensterAuswahl, kVerschieben, kZoomen})
-    if (FWerkzeug == QString::fromUtf8(w)) return false;
-  return !FWerkzeug.isEmpty();
-}
-
-bool TEditor::IstGummibandWerkzeug() const {
-  return FWerkzeug == QString::fromUtf8(kSchnittAuswahl) ||
-         FWerkzeug == QString::fromUtf8(kFensterAuswahl) ||
-         FWerkzeug == QString::fromUtf8(kVerschieben) || FWerkzeug == QString::fromUtf8(kZoomen) ||
-         IstGummibandTyp(FWerkzeug.toStdString());
+    if (Werkzeug() == QString::fromUtf8(w)) return false;
+  return !Werkzeug().isEmpty();
 }
 
 void TEditor::SetzeWerkzeug(const QString& werkzeug) {
-  const QString alt = FWerkzeug;
-  FWerkzeug = werkzeug;
-  if (IstPoly(alt) || !IstPoly(werkzeug)) PolylinieBeenden();
+  const QString alt = Werkzeug();
+  // The tool left ends what it has in progress (a polyline as drawn so far).
+  PolylinieBeenden();
+  FTool = MacheWerkzeug(*this, werkzeug);
   FAnsicht->setCursor(WerkzeugCursor(werkzeug));
   if (alt != werkzeug) emit WerkzeugGewechselt(werkzeug);
+}
+
+const QString& TEditor::Werkzeug() const {
+  return FTool->Name();
 }
 
 QCursor TEditor::WerkzeugCursor(const QString& werkzeug) const {
@@ -194,36 +186,25 @@ QCursor TEditor::WerkzeugCursor(const QString& werkzeug) const {
 }
 
 std::optional<TPixelRect> TEditor::GummibandRect() const {
-  if (!FLBDown || !IstGummibandWerkzeug() || FWerkzeug == QString::fromUtf8(kVerschieben) ||
-      FWerkzeug == QString::fromUtf8(kZoomen))
-    return std::nullopt;
-  return Gummiband({FDruck.x(), FDruck.y()}, {FLetzter.x(), FLetzter.y()}, false).Rect;
+  return FTool->Gummiband();
+}
+
+bool TEditor::PolylinieInArbeit() const {
+  return FTool->InArbeit();
+}
+
+bool TEditor::ZiehtVerbindung() const {
+  return FGeste != nullptr;
+}
+
+void TEditor::GesteBeenden() {
+  FGeste.reset();
 }
 
 void TEditor::Overlay(QPainter& p) {
-  if (FZiehen.Aktiv() && FDok) FZiehen.Male(p, *Modell(), Ans());
-  const auto r = GummibandRect();
-  if (!r) return;
-  p.save();
-  QPen stift(Qt::black, 1, Qt::DashLine);
-  p.setPen(stift);
-  p.setBrush(Qt::NoBrush);
-  const QRect q(QPoint(r->Left, r->Top), QPoint(r->Right, r->Bottom));
-  const std::string w = FWerkzeug.toStdString();
-  if (w == "RRE") {
-    p.drawRoundedRect(q, 7.5, 7.5);
-  } else if (w == "RAU") {
-    const QPoint m = q.center();
-    p.drawPolygon(QPolygon({QPoint(m.x(), q.top()), QPoint(q.right(), m.y()),
-                            QPoint(m.x(), q.bottom()), QPoint(q.left(), m.y())}));
-  } else if (w == "LIN" || w == "DIM") {
-    p.drawLine(FDruck, FLetzter);
-  } else if (w == "CIR") {
-    p.drawEllipse(q);
-  } else {
-    p.drawRect(q);
-  }
-  p.restore();
+  if (!FDok) return;
+  if (FGeste) FGeste->Malen(p);
+  FTool->Malen(p);
 }
 
 // --------------------------------------------------------------- creating
@@ -263,7 +244,7 @@ uint64_t TEditor::NeuesElement(int x, int y) {
   if (!FDok || !IstErzeugungsWerkzeug()) return 0;
   ZugBeenden();
   AllesAbwaehlen();
-  const std::string typ = FWerkzeug.toStdString();
+  const std::string typ = Werkzeug().toStdString();
   std::string meldung;
   if (!KannErzeugen(*Modell(), typ, &meldung)) {
     if (!meldung.empty()) FDialoge.Meldung(FFenster, Q(meldung));
@@ -271,64 +252,12 @@ uint64_t TEditor::NeuesElement(int x, int y) {
     return 0;
   }
   const std::string vorschlag = NamensVorschlag(*Modell(), typ);
-  if (IstPoly(FWerkzeug)) {
-    PolylinieBeenden();
-    FPolyZug.emplace(FDok->Beginne("Neues Element " + vorschlag));
-    TCadShape* s = Erzeuge(*FPolyZug, typ, vorschlag, x, y);
-    if (!s) {
-      FPolyZug.reset();
-      return 0;
-    }
-    FPolyId = s->Id;
-    return s->Id;
-  }
-  const auto name = FrageName(FWerkzeug, Q(vorschlag));
-  if (!name) {
-    SetzeWerkzeug(QString::fromUtf8(kEinzelauswahl));
-    return 0;
-  }
-  const bool gummi = IstGummibandTyp(typ);
-  const QPoint druck = FDruck, los = FLetzter;
-  uint64_t id = 0;
-  Bearbeite("Neues Element " + *name, [&](TCommit& c) {
-    TCadShape* s = Erzeuge(c, typ, *name, x, y);
-    if (!s) return;
-    id = s->Id;
-    if (!gummi) return;
-    if (IstLinie(FWerkzeug)) {
-      s->X2 = Ans().PaperX(los.x());
-      s->Y2 = Ans().PaperY(los.y());
-    } else {
-      const TGummiband g = Gummiband({druck.x(), druck.y()}, {los.x(), los.y()}, true);
-      s->X2 = Ans().PaperX(g.Rect.Right);
-      s->Y2 = Ans().PaperY(g.Rect.Top);
-    }
-  });
-  SetzeWerkzeug(QString::fromUtf8(kEinzelauswahl));
-  Gewaehlt(id);
-  emit AuswahlGeaendert();
-  if (id && Modell()->AutoOeffnen) emit EditorOeffnen(id);
-  return id;
+  const auto werkzeug = FTool;
+  return werkzeug->Erzeuge(x, y, typ, vorschlag);
 }
 
 void TEditor::PolylinieBeenden() {
-  if (!FPolyId) return;
-  const uint64_t id = FPolyId;
-  FPolyId = 0;
-  if (!FPolyZug || !FDok) {
-    FPolyZug.reset();
-    return;
-  }
-  TCadShape* s = FPolyZug->Aendern(id);
-  if (s && !s->Koordinaten.empty()) s->Koordinaten.pop_back();  // the vertex at the mouse
-  if (!s || s->Koordinaten.size() < 2) {
-    FPolyZug.reset();  // a polyline needs two vertices: nothing was drawn
-    FAnsicht->Neuzeichnen();
-    return;
-  }
-  FDok->Push(*FPolyZug);
-  FPolyZug.reset();
-  if (Modell()->AutoOeffnen) emit EditorOeffnen(id);
+  FTool->Abschliessen();
 }
 
 void TEditor::ZugBeenden() {
@@ -352,33 +281,8 @@ bool TEditor::eventFilter(QObject* o, QEvent* e) {
       Loslassen(static_cast<QMouseEvent*>(e));
       return true;
     case QEvent::ShortcutOverride:
-    case QEvent::KeyPress: {
-      // In the drawing Ctrl+C copies and Ctrl+E edits, as in the menu.
-      auto* k = static_cast<QKeyEvent*>(e);
-      if (k->key() == Qt::Key_Escape && FZiehen.Aktiv()) {
-        // Escape ends a drag that connects without linking.
-        e->accept();
-        if (e->type() == QEvent::KeyPress) {
-          FZiehen.Beende();
-          FLBDown = false;
-          Melde({});
-          FAnsicht->update();
-        }
-        return true;
-      }
-      const bool strg = (k->modifiers() & Qt::ControlModifier) &&
-                        !(k->modifiers() & (Qt::ShiftModifier | Qt::AltModifier));
-      if (!strg || (k->key() != Qt::Key_C && k->key() != Qt::Key_E))
-        return QObject::eventFilter(o, e);
-      e->accept();
-      if (e->type() == QEvent::KeyPress) {
-        if (k->key() == Qt::Key_C)
-          Kopieren();
-        else
-          emit Editieren();
-      }
-      return true;
-    }
+    case QEvent::KeyPress:
+      return TasteInZeichnung(static_cast<QKeyEvent*>(e)) || QObject::eventFilter(o, e);
     case QEvent::MouseButtonDblClick:
       if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) Doppelklick();
       return true;
@@ -387,13 +291,39 @@ bool TEditor::eventFilter(QObject* o, QEvent* e) {
   }
 }
 
+bool TEditor::TasteInZeichnung(QKeyEvent* k) {
+  if (k->key() == Qt::Key_Escape && FGeste) {
+    // Escape ends a drag that connects without linking.
+    k->accept();
+    if (k->type() == QEvent::KeyPress) {
+      GesteBeenden();
+      FLBDown = false;
+      Melde({});
+      FAnsicht->update();
+    }
+    return true;
+  }
+  // In the drawing Ctrl+C copies and Ctrl+E edits, as in the menu.
+  const bool strg = (k->modifiers() & Qt::ControlModifier) &&
+                    !(k->modifiers() & (Qt::ShiftModifier | Qt::AltModifier));
+  if (!strg || (k->key() != Qt::Key_C && k->key() != Qt::Key_E)) return false;
+  k->accept();
+  if (k->type() == QEvent::KeyPress) {
+    if (k->key() == Qt::Key_C)
+      Kopieren();
+    else
+      emit Editieren();
+  }
+  return true;
+}
+
 void TEditor::Druecken(QMouseEvent* e) {
   if (!FDok) return;
   // A left press while the left button counts as held: its release was
   // lost (to a modal dialog); the earlier drag ends here.
   if (FLBDown && e->button() == Qt::LeftButton) {
     FLBDown = false;
-    FZiehen.Beende();
+    GesteBeenden();
     ZugBeenden();
   }
   if (FLBDown) return;
@@ -401,224 +331,88 @@ void TEditor::Druecken(QMouseEvent* e) {
   FAnsicht->setFocus();
   if (!FHinweis.isEmpty()) Melde({});
   const QPoint p = e->position().toPoint();
-  const TPixel px{p.x(), p.y()};
-  const bool poly = IstPoly(FWerkzeug);
-  if (!poly) {
-    TCadShape* s = SelSingle(*Modell(), Ans(), px);
+  const auto werkzeug = FTool;  // lives while its handler runs
+  if (werkzeug->PicktBeimDruecken()) {
+    TCadShape* s = SelSingle(*Modell(), Ans(), {p.x(), p.y()});
     FAktuell = s ? s->Id : 0;
   }
-  const Qt::KeyboardModifiers mod = e->modifiers();
-  const bool shift = mod & Qt::ShiftModifier, ctrl = mod & Qt::ControlModifier;
-
   if (e->button() == Qt::RightButton) {
-    const bool inArbeit = PolylinieInArbeit();
-    const QPoint global = e->globalPosition().toPoint();
-    if (TCadShape* s = Shape(FAktuell)) {
-      if (shift && ctrl) {
-        if (s->IsEinleitung())
-          VerbindeAuswahl("Gewässer-Zuordnung", TVerbindeModus::GEW, s, p);
-        else if (s->IsRegenschreiber())
-          VerbindeAuswahl("Regenschreiber-Zuordnung", TVerbindeModus::REG, s, p);
-        else
-          Melde(QStringLiteral("Umschalt+Strg mit der rechten Maustaste ordnet den markierten "
-                               "Einzugsgebieten eine Einleitungsstelle als Gewässer oder einen "
-                               "Regenschreiber zu; %1 ist keins von beiden.")
-                    .arg(Q(s->Name)),
-                true, p);
-      } else if (ctrl) {
-        VerbindeAuswahl("Beckenüberlauf", TVerbindeModus::BUE, s, p);
-      } else {
-        if (!Modell()->IsSelected(s)) {
-          if (!shift) AllesAbwaehlen();
-          Waehle(s->Id);
-          Gewaehlt(s->Id);
-          Neuzeichnen();
-          emit AuswahlGeaendert();
-        }
-        if (!inArbeit && MenueZeigen) {
-          ObjektMenueAktualisieren();
-          MenueZeigen(*FObjekt, global);
-        }
-      }
-    } else if (!inArbeit && MenueZeigen) {
-      FMenuePunkt = p;
-      FZeichnung->findChild<QAction*>(QStringLiteral("Zeichnung_Einfuegen"))
-          ->setEnabled(!FAblage.Leer());
-      MenueZeigen(*FZeichnung, global);
-    }
-    SetzeWerkzeug(QString::fromUtf8(kEinzelauswahl));
-    Neuzeichnen();
+    RechtsDruecken(e);
     return;
   }
   if (e->button() != Qt::LeftButton) return;
   FLBDown = true;
   FDruck = FLetzter = p;
-  if (IstGummibandWerkzeug()) return;
-
-  // From a connection dot (or with Alt from anywhere on a shape) a drag
-  // connects; the source is selected as a click would select it.
-  if (FWerkzeug == QString::fromUtf8(kEinzelauswahl) && FModus == TVerbindeModus::Keiner &&
-      !shift && !ctrl && FZiehen.Beginne(*Modell(), Ans(), px, mod & Qt::AltModifier)) {
-    FAktuell = FZiehen.Quelle();
-    AllesAbwaehlen();
-    Waehle(FAktuell);
-    Gewaehlt(FAktuell);
-    Melde(FZiehen.Hinweis(*Modell()));
-    Neuzeichnen();
-    emit AuswahlGeaendert();
-    return;
-  }
-
-  if (FWerkzeug == QString::fromUtf8(kEinzelauswahl)) {
-    TCadShape* s = Shape(FAktuell);
-    if (!s) {
-      AllesAbwaehlen();
-      Gewaehlt(0);
-    } else if (shift && ctrl) {
-      if (IstKlasse(*s, "POL")) {
-        const TPunkt pt{Ans().PaperX(p.x()), Ans().PaperY(p.y())};
-        const double tol = 6 * Ans().KehrwertZoom();
-        Bearbeite("Punkt einfügen",
-                  [&](TCommit& c) { PunktEinfuegen(*c.Aendern(s->Id), pt, tol); });
-      } else {
-        VerbindeAuswahl("Verbinden", TVerbindeModus::Parent, s, p);
-      }
-      FLBDown = false;
-    } else if (ctrl) {
-      VerbindeAuswahl("Klärüberlauf", TVerbindeModus::KUE, s, p);
-      FLBDown = false;
-    } else if (shift) {
-      Modell()->ChangeSelection(s);
-      if (!Modell()->IsSelected(s)) FAktuell = 0;
-      Gewaehlt(FAktuell);
-    } else if (FModus == TVerbindeModus::Keiner) {
-      AllesAbwaehlen();
-      Waehle(s->Id);
-      Gewaehlt(s->Id);
-      if (!s->IsM3Shape() && s->Typ() != "DOT") FGriff = PointOnEnd(*s, Ans(), px);
-    } else {
-      VerbindeAuswahl("Verbinden", FModus, s, p);
-      FLBDown = false;
-    }
-  } else if (poly) {
-    if (!PolylinieInArbeit()) NeuesElement(p.x(), p.y());
-    if (PolylinieInArbeit()) {
-      if (TCadShape* s = FPolyZug->Aendern(FPolyId)) {
-        const TPunkt pt{Ans().PaperX(p.x()), Ans().PaperY(p.y())};
-        // The vertex following the mouse stays where it was clicked.
-        if (s->Koordinaten.empty())
-          s->Koordinaten.push_back(pt);
-        else
-          s->Koordinaten.back() = pt;
-        s->Koordinaten.push_back(pt);
-      }
-    }
-    FLBDown = false;
-  } else if (IstErzeugungsWerkzeug()) {
-    FLBDown = false;  // the name prompt takes the release
-    NeuesElement(p.x(), p.y());
-  }
+  if (!werkzeug->Druecken(p, e->modifiers())) return;
   FModus = TVerbindeModus::Keiner;
   Neuzeichnen();
   emit AuswahlGeaendert();
 }
 
+// The right button is the same with every tool: the modifier clicks link,
+// a plain click opens a context menu; then the single selection is the tool.
+void TEditor::RechtsDruecken(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  const bool shift = e->modifiers() & Qt::ShiftModifier;
+  const bool ctrl = e->modifiers() & Qt::ControlModifier;
+  const bool inArbeit = PolylinieInArbeit();
+  const QPoint global = e->globalPosition().toPoint();
+  if (TCadShape* s = Shape(FAktuell)) {
+    if (shift && ctrl) {
+      if (s->IsEinleitung())
+        VerbindeAuswahl("Gewässer-Zuordnung", TVerbindeModus::GEW, s, p);
+      else if (s->IsRegenschreiber())
+        VerbindeAuswahl("Regenschreiber-Zuordnung", TVerbindeModus::REG, s, p);
+      else
+        Melde(QStringLiteral("Umschalt+Strg mit der rechten Maustaste ordnet den markierten "
+                             "Einzugsgebieten eine Einleitungsstelle als Gewässer oder einen "
+                             "Regenschreiber zu; %1 ist keins von beiden.")
+                  .arg(Q(s->Name)),
+              true, p);
+    } else if (ctrl) {
+      VerbindeAuswahl("Beckenüberlauf", TVerbindeModus::BUE, s, p);
+    } else {
+      if (!Modell()->IsSelected(s)) {
+        if (!shift) AllesAbwaehlen();
+        Waehle(s->Id);
+        Gewaehlt(s->Id);
+        Neuzeichnen();
+        emit AuswahlGeaendert();
+      }
+      if (!inArbeit && MenueZeigen) {
+        ObjektMenueAktualisieren();
+        MenueZeigen(*FObjekt, global);
+      }
+    }
+  } else if (!inArbeit && MenueZeigen) {
+    FMenuePunkt = p;
+    FZeichnung->findChild<QAction*>(QStringLiteral("Zeichnung_Einfuegen"))
+        ->setEnabled(!FAblage.Leer());
+    MenueZeigen(*FZeichnung, global);
+  }
+  SetzeWerkzeug(QString::fromUtf8(kEinzelauswahl));
+  Neuzeichnen();
+}
+
 void TEditor::Bewegen(QMouseEvent* e) {
   if (!FDok) return;
   const QPoint p = e->position().toPoint();
-  if (FZiehen.Aktiv()) {
-    FZiehen.Bewege(*Modell(), Ans(), {p.x(), p.y()});
-    const auto v = FZiehen.Verbindung(*Modell());
-    Melde(FZiehen.Hinweis(*Modell()), v && !v->Urteil.Erlaubt, p);
-    FAnsicht->update();
-    const TCadShape* unter = SelSingle(*Modell(), Ans(), {p.x(), p.y()});
-    emit Maus(Ans().PaperX(p.x()), Ans().PaperY(p.y()), unter ? unter->Id : 0);
-    return;
-  }
-  const int dx = p.x() - FLetzter.x(), dy = p.y() - FLetzter.y();
-  TCadView& v = FAnsicht->View();
-  if (FLBDown && FWerkzeug == QString::fromUtf8(kVerschieben)) {
-    v.SetOrg(v.OrgX() - dx * Ans().KehrwertZoom(), v.OrgY() + dy * Ans().KehrwertZoom());
-    FLetzter = p;
-  } else if (FLBDown && FWerkzeug == QString::fromUtf8(kZoomen)) {
-    // Zooms about the point pressed, as the wheel zooms about the cursor.
-    const double f = p.y() <= 0 ? 1.0 : static_cast<double>(FLetzter.y()) / p.y();
-    if (f > 0) v.ZoomUm(f, {FDruck.x(), FDruck.y()});
-    FLetzter = p;
-  } else if (FLBDown && IstGummibandWerkzeug()) {
-    FLetzter = p;
-    FAnsicht->update();
-  } else if (FLBDown && Shape(FAktuell) && (dx != 0 || dy != 0)) {
-    TCadShape* s = Shape(FAktuell);
-    if (FGriff >= 0) {
-      if (!FZug) FZug.emplace(FDok->Beginne("Größe ändern"));
-      TCadShape* z = FZug->Aendern(s->Id);
-      if (HatKastenGriffe(*z)) {
-        FGriff = ZieheGriff(*z, FGriff, dx * Ans().KehrwertZoom(), -dy * Ans().KehrwertZoom());
-      } else if (IstKlasse(*z, "LIN") || z->Typ() == "Dim") {
-        if (FGriff == 1) {
-          z->X1 = Ans().PaperX(p.x());
-          z->Y1 = Ans().PaperY(p.y());
-        } else if (FGriff == 2) {
-          z->X2 = Ans().PaperX(p.x());
-          z->Y2 = Ans().PaperY(p.y());
-        }
-      } else if (IstKlasse(*z, "POL") && FGriff < static_cast<int>(z->Koordinaten.size())) {
-        z->Koordinaten[static_cast<size_t>(FGriff)] = {Ans().PaperX(p.x()), Ans().PaperY(p.y())};
-      }
-    } else {
-      if (!FZug) FZug.emplace(FDok->Beginne("Verschieben"));
-      Modell()->SetSelected(s);
-      if (e->modifiers() & Qt::ShiftModifier) {
-        BewegeAuswahlMitZufluessen(FZug->Model(), Ans(), dx, dy,
-                                   [this](TCadShape& t) { FZug->Aendern(t.Id); });
-      } else {
-        FZug->Aendern(s->Id);
-        Bewege(*s, Ans(), dx, dy);
-      }
-    }
-    FLetzter = p;
-    Neuzeichnen();
-  }
-  Cursor(p);
-  if (PolylinieInArbeit()) {
-    if (TCadShape* s = FPolyZug->Aendern(FPolyId); s && !s->Koordinaten.empty()) {
-      s->Koordinaten.back() = {Ans().PaperX(p.x()), Ans().PaperY(p.y())};
-      Neuzeichnen();
-    }
-  }
+  const auto werkzeug = FGeste ? FGeste : FTool;
+  werkzeug->Bewegen(p, e->modifiers());
   const TCadShape* unter = SelSingle(*Modell(), Ans(), {p.x(), p.y()});
   emit Maus(Ans().PaperX(p.x()), Ans().PaperY(p.y()), unter ? unter->Id : 0);
-}
-
-void TEditor::Cursor(const QPoint& p) {
-  if (FWerkzeug != QString::fromUtf8(kEinzelauswahl)) return;
-  const TCadShape* s = Shape(FAktuell);
-  Qt::CursorShape c = Qt::ArrowCursor;
-  if (s && Modell()->IsSelected(s)) {
-    const int g = PointOnEnd(*s, Ans(), {p.x(), p.y()});
-    if (g >= 0 && (IstKlasse(*s, "LIN") || s->Typ() == "Dim" || IstKlasse(*s, "POL")))
-      c = Qt::SizeFDiagCursor;
-    else if (HatKastenGriffe(*s) && (g == 3 || g == 9))
-      c = Qt::SizeHorCursor;
-    else if (HatKastenGriffe(*s) && (g == 6 || g == 12))
-      c = Qt::SizeVerCursor;
-  }
-  // Over a connection dot the cross-hair says that a drag from here connects.
-  if (c == Qt::ArrowCursor && !FLBDown && FModus == TVerbindeModus::Keiner &&
-      AnschlussBei(*Modell(), Ans(), {p.x(), p.y()}, 4).Shape)
-    c = Qt::CrossCursor;
-  if (FAnsicht->cursor().shape() != c) FAnsicht->setCursor(c);
 }
 
 void TEditor::Loslassen(QMouseEvent* e) {
   if (!FDok) return;
   FGriff = -1;
   const QPoint p = e->position().toPoint();
-  if (e->button() == Qt::LeftButton && FZiehen.Aktiv()) {
-    ZiehenLoslassen(p);
+  if (e->button() == Qt::LeftButton && FGeste) {
+    const auto geste = FGeste;
+    geste->Loslassen(p, e->modifiers());
     return;
   }
+  const auto werkzeug = FTool;
   if (e->button() == Qt::LeftButton) {
     if (!FLBDown) {
       ZugBeenden();
@@ -626,55 +420,10 @@ void TEditor::Loslassen(QMouseEvent* e) {
     }
     FLBDown = false;
     FLetzter = p;
-    const TGummiband g = Gummiband({FDruck.x(), FDruck.y()}, {p.x(), p.y()}, false);
-    const bool schnitt = FWerkzeug == QString::fromUtf8(kSchnittAuswahl);
-    if (schnitt || FWerkzeug == QString::fromUtf8(kFensterAuswahl)) {
-      if (!(e->modifiers() & Qt::ShiftModifier)) AllesAbwaehlen();
-      if (schnitt)
-        SelCross(*Modell(), Ans(), g.Rect);
-      else
-        SelWindow(*Modell(), Ans(), g.Rect);
-      const TCadShape* letzte = Modell()->LetzteSelektion();
-      FAktuell = letzte ? letzte->Id : 0;
-      Gewaehlt(FAktuell);
-      SetzeWerkzeug(QString::fromUtf8(kEinzelauswahl));
-    } else if (FWerkzeug == QString::fromUtf8(kZoomen) && (p - FDruck).manhattanLength() < 3) {
-      // A click zooms in about the point clicked, with Shift out.
-      FAnsicht->View().ZoomUm((e->modifiers() & Qt::ShiftModifier) ? 0.5 : 2.0, {p.x(), p.y()});
-    } else if (IstGummibandTyp(FWerkzeug.toStdString())) {
-      if (IstLinie(FWerkzeug)) {
-        NeuesElement(FDruck.x(), FDruck.y());
-      } else {
-        const TGummiband m = Gummiband({FDruck.x(), FDruck.y()}, {p.x(), p.y()}, true);
-        NeuesElement(m.Rect.Left, m.Rect.Bottom);
-      }
-    }
+    werkzeug->Loslassen(p, e->modifiers());
     ZugBeenden();
-  } else if (e->button() == Qt::RightButton && PolylinieInArbeit()) {
-    SetzeWerkzeug(QString::fromUtf8(kEinzelauswahl));
-  }
-  Neuzeichnen();
-  emit AuswahlGeaendert();
-}
-
-void TEditor::ZiehenLoslassen(QPoint p) {
-  FLBDown = false;
-  FZiehen.Bewege(*Modell(), Ans(), {p.x(), p.y()});
-  const auto v = FZiehen.Verbindung(*Modell());
-  FZiehen.Beende();
-  if (!v) {
-    // Released over empty drawing or the source itself: nothing is linked.
-    Melde({});
-  } else if (!v->Urteil.Erlaubt) {
-    Melde(Q(v->Urteil.Grund), true, p);
-  } else {
-    const uint64_t von = v->Von->Id, nach = v->Nach->Id;
-    const TVerbindeModus modus = v->Modus;
-    Bearbeite("Verbinden", [&](TCommit& c) {
-      TM3Model& m = c.Model();
-      VerbindeEinzeln(m, modus, *m.GetNodeById(von), *m.GetNodeById(nach));
-    });
-    Melde(QStringLiteral("Verbunden – ") + VerbindungsText(*v));
+  } else if (e->button() == Qt::RightButton) {
+    werkzeug->RechtsLoslassen();
   }
   Neuzeichnen();
   emit AuswahlGeaendert();
@@ -704,15 +453,9 @@ void TEditor::Zoomen(double faktor) {
 }
 
 void TEditor::Doppelklick() {
-  if (!FDok || FWerkzeug != QString::fromUtf8(kEinzelauswahl)) return;
-  ZugBeenden();
-  FLBDown = false;
-  uint64_t id = AktuellerShape();
-  if (!id) {
-    const TCadShape* l = Modell()->LetzteSelektion();
-    id = l ? l->Id : (Modell()->Root() ? Modell()->Root()->Id : 0);
-  }
-  if (id) emit EditorOeffnen(id);
+  if (!FDok) return;
+  const auto werkzeug = FTool;
+  werkzeug->Doppelklick();
 }
 
 // ------------------------------------------------------------------- keys

@@ -61,7 +61,7 @@ class TEditor : public QObject {
   // The tool: one of the names above or a creation type code ("KEM",
   // "REC", "DIM", ...). Selecting a tool ends a polyline in progress.
   void SetzeWerkzeug(const QString& werkzeug);
-  const QString& Werkzeug() const { return FWerkzeug; }
+  const QString& Werkzeug() const;
   // The cursor of a tool in the drawing: a hand for "verschieben", the
   // magnifier for "zoomen" (both our own artwork), a cross-hair for the
   // crossing selection, the drag cursor (our own) for every creation tool,
@@ -73,13 +73,13 @@ class TEditor : public QObject {
   // The current shape (last picked) and the grab held; 0 / -1 for none.
   uint64_t AktuellerShape() const;
   int Griff() const { return FGriff; }
-  bool PolylinieInArbeit() const { return FPolyId != 0; }
+  bool PolylinieInArbeit() const;
   // The rubber band while a button is held (pixels, normalised).
   std::optional<TPixelRect> GummibandRect() const;
 
   // A drag that connects (from a connection dot, or with Alt from anywhere
   // on a shape) is in progress.
-  bool ZiehtVerbindung() const { return FZiehen.Aktiv(); }
+  bool ZiehtVerbindung() const;
   // The hint last given (a refused link and why, the link a drag would
   // make); empty when there is none.
   const QString& LetzterHinweis() const { return FHinweis; }
@@ -165,17 +165,34 @@ class TEditor : public QObject {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  // The tools, one state object each (werkzeuge.h): the view's mouse
+  // handlers do what every tool shares and hand the rest to the current
+  // tool, or to the gesture in progress (a drag that connects), which takes
+  // the mouse first until it ends.
+  class TWerkzeug;
+  class TEinzelauswahl;
+  class TRahmenauswahl;
+  class TVerschieben;
+  class TZoomen;
+  class TKlickErzeugen;
+  class TGummibandErzeugen;
+  class TPolylinie;
+  class TVerbindenZiehen;
+  static std::shared_ptr<TWerkzeug> MacheWerkzeug(TEditor& e, const QString& name);
+
   void Druecken(QMouseEvent* e);
+  void RechtsDruecken(QMouseEvent* e);
   void Bewegen(QMouseEvent* e);
   void Loslassen(QMouseEvent* e);
+  bool TasteInZeichnung(QKeyEvent* k);
   void Doppelklick();
   void Overlay(QPainter& p);
+  void GesteBeenden();
   // Shows a hint in the status bar and, with tooltip, at the mouse.
   void Melde(const QString& text, bool tooltip = false, QPoint bei = {});
   // Links the selection to p in the kind modus as one commit; a refusal
   // gives its reason as the hint at bei.
   void VerbindeAuswahl(const std::string& titel, TVerbindeModus modus, TCadShape* p, QPoint bei);
-  void ZiehenLoslassen(QPoint p);
   void EinfuegenUm(double dx, double dy);
 
   TM3Model* Modell() const;
@@ -191,8 +208,6 @@ class TEditor : public QObject {
   TCadShape* Erzeuge(TCommit& c, const std::string& typ, const std::string& name, int x, int y);
   void PolylinieBeenden();
   void ZugBeenden();
-  void Cursor(const QPoint& p);
-  bool IstGummibandWerkzeug() const;
   void MenuesAnlegen();
   int Ausfuehren(QDialog& d);
 
@@ -200,7 +215,6 @@ class TEditor : public QObject {
   TDialoge& FDialoge;
   QWidget* FFenster;
   TDokument* FDok = nullptr;
-  QString FWerkzeug = QString::fromUtf8(kEinzelauswahl);
   TVerbindeModus FModus = TVerbindeModus::Keiner;
   uint64_t FAktuell = 0;
   int FGriff = -1;
@@ -208,13 +222,12 @@ class TEditor : public QObject {
   QPoint FDruck, FLetzter;
   // A drag that moves or resizes: one commit from press to release.
   std::optional<TCommit> FZug;
-  // The polyline being drawn: its commit lives until the polyline ends.
-  uint64_t FPolyId = 0;
-  std::optional<TCommit> FPolyZug;
+  // The current tool and the gesture in progress; shared, so that a tool
+  // replaced while one of its own handlers runs lives until it returns.
+  std::shared_ptr<TWerkzeug> FTool, FGeste;
   TZwischenablage FAblage;
   int FEinfuegungen = 0;  // pastes of the clipboard's copy by keyboard
   QPoint FMenuePunkt;     // where the drawing's context menu was opened
-  TZiehVerbinden FZiehen;
   QString FHinweis;
   QMenu* FObjekt = nullptr;
   QMenu* FZeichnung = nullptr;
