@@ -277,16 +277,34 @@ void TGrafikDialog::SetzeSchrift(const TSchrift& s) {
   FWerte.SchriftGeaendert = true;
 }
 
-bool TGrafikDialog::SetzeBild(const QString& datei) {
+QString TGrafikDialog::BildFehler(const QString& datei) {
   const QFileInfo fi(datei);
   const QString endung = fi.suffix().toLower();
-  bool gut = false;
-  if (endung == QStringLiteral("emf"))
-    gut = fi.isFile() && fi.size() > 0;  // a metafile is drawn where it can be
-  else if (endung == QStringLiteral("bmp") || endung == QStringLiteral("ico"))
-    gut = QImageReader(datei).canRead();
-  if (!gut) {
-    FDialoge.Meldung(this, QStringLiteral("Keine gültige Bitmap-Datei"));
+  if (!fi.exists()) return QStringLiteral("Die Datei gibt es nicht.");
+  if (!fi.isFile()) return QStringLiteral("Das ist ein Ordner, keine Datei.");
+  if (endung != QStringLiteral("bmp") && endung != QStringLiteral("ico") &&
+      endung != QStringLiteral("emf"))
+    return QStringLiteral("Geladen werden Bilder der Arten BMP, ICO und EMF, nicht „.%1“.")
+        .arg(fi.suffix());
+  if (fi.size() == 0) return QStringLiteral("Die Datei ist leer.");
+  if (endung == QStringLiteral("emf")) return {};  // a metafile is drawn where it can be
+  QImageReader leser(datei);
+  if (!leser.read().isNull()) return {};
+  switch (leser.error()) {
+    case QImageReader::FileNotFoundError:
+    case QImageReader::DeviceError:
+      return QStringLiteral("Die Datei kann nicht gelesen werden (keine Leserechte?).");
+    case QImageReader::InvalidDataError:
+      return QStringLiteral("Das Bild in der Datei ist beschädigt.");
+    default:
+      return QStringLiteral("Der Inhalt ist kein Bild im Format %1.").arg(endung.toUpper());
+  }
+}
+
+bool TGrafikDialog::SetzeBild(const QString& datei) {
+  const QString grund = BildFehler(datei);
+  if (!grund.isEmpty()) {
+    FDialoge.DateiFehler(this, datei, QStringLiteral("Keine gültige Bitmap-Datei: ") + grund);
     return false;
   }
   FWerte.Bild = datei;

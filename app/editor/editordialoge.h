@@ -92,9 +92,11 @@ class TGrafikDialog : public QDialog {
   void SetzeLinienFarbe(int farbe);
   void SetzeFuellFarbe(int farbe);
   void SetzeSchrift(const TSchrift& s);
-  // A picture file (bmp, ico, emf); false with the message "Keine gültige
-  // Bitmap-Datei" when it cannot be read.
+  // A picture file (bmp, ico, emf); false with the error "Keine gültige
+  // Bitmap-Datei: " and the cause, naming the file, when it cannot be read.
   bool SetzeBild(const QString& datei);
+  // Why a picture file cannot be loaded, in German; empty when it can.
+  static QString BildFehler(const QString& datei);
 
   // What the dialog holds now.
   TGrafikWerte Werte() const;

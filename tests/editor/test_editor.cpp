@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -623,6 +625,46 @@ class TestEditor : public QObject {
     QCOMPARE(bilder.size(), size_t(3));
     QVERIFY(bilder["16"] != bilder["12"] && bilder["12"] != bilder["1"] &&
             bilder["1"] != bilder["16"]);
+  }
+
+  // A picture that cannot be loaded is refused with an error naming the
+  // file and why; a readable one is taken.
+  void BilddateiFehlerNennenDateiUndGrund() {
+    Aufbau a;
+    a.editor.SetzeWerkzeug("BMP");
+    a.dlg.Dateien = {"B"};
+    a.Ziehen({100, 100}, {160, 60});
+    QTemporaryDir ordner;
+    const QString d = ordner.path() + QStringLiteral("/");
+    QImage bild(4, 4, QImage::Format_RGB32);
+    bild.fill(Qt::red);
+    QVERIFY(bild.save(d + "gut.bmp") && bild.save(d + "bild.png"));
+    auto schreibe = [&](const char* name, const QByteArray& inhalt) {
+      QFile f(d + name);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(inhalt);
+    };
+    schreibe("leer.bmp", {});
+    schreibe("kaputt.bmp", "kein Bild, nur Text");
+    TGrafikDialog dlg({a.S("B")}, a.dlg);
+    const std::pair<QString, QString> faelle[] = {
+        {d + "fehlt.bmp", "Die Datei gibt es nicht."},
+        {ordner.path(), "Das ist ein Ordner, keine Datei."},
+        {d + "leer.bmp", "Die Datei ist leer."},
+        {d + "kaputt.bmp", "Der Inhalt ist kein Bild im Format BMP."},
+        {d + "bild.png", "Geladen werden Bilder der Arten BMP, ICO und EMF, nicht „.png“."}};
+    for (const auto& [datei, grund] : faelle) {
+      QVERIFY2(!dlg.SetzeBild(datei), qPrintable(datei));
+      QCOMPARE(
+          a.dlg.Fehlermeldungen.back(),
+          TDialoge::DateiFehlerText(datei, QStringLiteral("Keine gültige Bitmap-Datei: ") + grund));
+      QVERIFY(a.dlg.Fehlermeldungen.back().contains(QDir::toNativeSeparators(datei)));
+    }
+    QVERIFY(!dlg.Werte().BildGeaendert);
+    const qsizetype fehler = a.dlg.Fehlermeldungen.size();
+    QVERIFY(dlg.SetzeBild(d + "gut.bmp"));
+    QCOMPARE(a.dlg.Fehlermeldungen.size(), fehler);
+    QCOMPARE(dlg.Werte().Bild, d + "gut.bmp");
   }
 
   void SchriftDerGrafikEinstellungenFuerNeue() {
