@@ -203,7 +203,7 @@ const TElement* TFormEreignisChart::Element() const {
 }
 
 bool TFormEreignisChart::Rechnet() const {
-  return FAuftrag.Laeuft();
+  return FAuftrag != nullptr;
 }
 
 QString TFormEreignisChart::Hinweis() const {
@@ -308,7 +308,7 @@ void TFormEreignisChart::Leeren(const QString& grund) {
 }
 
 void TFormEreignisChart::DoCalc() {
-  if (FAuftrag.Laeuft()) {
+  if (FAuftrag) {
     // The choice changed while a run was going: run again when it is done.
     FNochmal = true;
     return;
@@ -351,16 +351,15 @@ void TFormEreignisChart::DoCalc() {
     hinweise << QStringLiteral(
         "Das Modell wurde nach der Langzeitsimulation geändert; die Anfangszustände stammen aus "
         "dem Stand der Simulation.");
-  auto ergebnis = std::make_shared<TEreignisErgebnis>();
   const auto quelle = FLauf;
   setCursor(Qt::WaitCursor);
-  FAuftrag.Starte(
-      m,
-      [ergebnis, quelle, a](TM3Model& kopie) {
+  StarteKurzlauf<TEreignisErgebnis>(
+      FAuftrag, this, FDok,
+      [quelle, a](TM3Model& kopie) {
         TEreignisLauf lauf(kopie, quelle->Ereignisse, quelle->Startzustaende);
-        *ergebnis = lauf.Rechne(a);
+        return lauf.Rechne(a);
       },
-      [this, ergebnis, hinweise] {
+      [this, hinweise](TEreignisErgebnis ergebnis) {
         unsetCursor();
         if (FNochmal) {
           FNochmal = false;
@@ -368,7 +367,7 @@ void TFormEreignisChart::DoCalc() {
           return;
         }
         QStringList h = hinweise;
-        Zeigen(std::move(*ergebnis));
+        Zeigen(std::move(ergebnis));
         if (FErgebnis.Ok) {
           for (const std::string& s : FErgebnis.Meldungen) h << Q(s);
           FHinweis = h.join('\n');

@@ -117,7 +117,7 @@ class TFormEreignisChart : public QWidget {
   bool FFuelle = false;
   TEreignisErgebnis FErgebnis;
   QString FHinweis;
-  TKopieAuftrag FAuftrag{this};
+  std::unique_ptr<TAuftrag<TEreignisErgebnis>> FAuftrag;
   bool FNochmal = false;
   QStackedWidget* FStapel = nullptr;
   QLabel* FStatus = nullptr;

@@ -229,7 +229,7 @@ void TFormKalibrierHilfe::ToolButtonSpeichernClick() {
 }
 
 void TFormKalibrierHilfe::ButtonRechnenClick() {
-  if (FAuftrag.Laeuft()) return;
+  if (FAuftrag) return;
   TDokument* d = FDokument ? FDokument() : nullptr;
   if (!d) {
     FDialoge.Meldung(this, QStringLiteral("Es ist kein Modell geöffnet"));
@@ -245,43 +245,41 @@ void TFormKalibrierHilfe::ButtonRechnenClick() {
   FBerechnet.Leeren();
   KennwerteLeeren();
   Zeichnen();
-  struct TErgebnis {
-    bool Ok = false;
-    TGanglinie Berechnet;
-    std::vector<std::string> Meldungen;
-  };
-  auto e = std::make_shared<TErgebnis>();
   const TDateTime von = FVon, bis = FBis;
   setCursor(Qt::WaitCursor);
   ButtonRechnen->setEnabled(false);
-  FAuftrag.Starte(
-      d->Model(),
-      [e, element, von, bis](TM3Model& kopie) {
+  StarteKurzlauf<TBerechnung>(
+      FAuftrag, this, *d,
+      [element, von, bis](TM3Model& kopie) {
+        TBerechnung e;
         TAbgleichLauf lauf(kopie);
-        e->Ok = lauf.Rechne(element, von, bis, e->Berechnet, e->Meldungen);
+        e.Ok = lauf.Rechne(element, von, bis, e.Berechnet, e.Meldungen);
+        return e;
       },
-      [this, e] {
-        unsetCursor();
-        ButtonRechnen->setEnabled(true);
-        QStringList meldungen;
-        for (const std::string& s : e->Meldungen) meldungen << Q(s);
-        if (!e->Ok) {
-          Zeichnen();
-          FDialoge.Meldung(this, meldungen.join('\n'));
-          emit Gerechnet();
-          return;
-        }
-        FBerechnet = std::move(e->Berechnet);
-        Zeichnen();
-        if (!FMessung.Leer()) {
-          FKennwerte = Abgleichkennwerte(FMessung, FBerechnet);
-          KennwerteZeigen();
-          for (const std::string& s : FKennwerte.Meldungen) meldungen << Q(s);
-        }
-        FDialoge.Beep();
-        if (!meldungen.isEmpty()) FDialoge.Meldung(this, meldungen.join('\n'));
-        emit Gerechnet();
-      });
+      [this](TBerechnung e) { BerechnungZeigen(std::move(e)); });
+}
+
+void TFormKalibrierHilfe::BerechnungZeigen(TBerechnung e) {
+  unsetCursor();
+  ButtonRechnen->setEnabled(true);
+  QStringList meldungen;
+  for (const std::string& s : e.Meldungen) meldungen << Q(s);
+  if (!e.Ok) {
+    Zeichnen();
+    FDialoge.Meldung(this, meldungen.join('\n'));
+    emit Gerechnet();
+    return;
+  }
+  FBerechnet = std::move(e.Berechnet);
+  Zeichnen();
+  if (!FMessung.Leer()) {
+    FKennwerte = Abgleichkennwerte(FMessung, FBerechnet);
+    KennwerteZeigen();
+    for (const std::string& s : FKennwerte.Meldungen) meldungen << Q(s);
+  }
+  FDialoge.Beep();
+  if (!meldungen.isEmpty()) FDialoge.Meldung(this, meldungen.join('\n'));
+  emit Gerechnet();
 }
 
 }  // namespace t21

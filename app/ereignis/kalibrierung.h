@@ -10,6 +10,9 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/ereignis/langzeitlauf.h"
 #include "simulation/abgleich.h"
@@ -47,7 +50,7 @@ class TFormKalibrierHilfe : public QWidget {
   const TGanglinie& Messung() const { return FMessung; }
   const TGanglinie& Berechnet() const { return FBerechnet; }
   const TAbgleichKennwerte& Kennwerte() const { return FKennwerte; }
-  bool Rechnet() const { return FAuftrag.Laeuft(); }
+  bool Rechnet() const { return FAuftrag != nullptr; }
   // The period of the comparison (of the measurement, or the default one).
   TDateTime Von() const { return FVon; }
   TDateTime Bis() const { return FBis; }
@@ -78,13 +81,20 @@ class TFormKalibrierHilfe : public QWidget {
   void Zeichnen();
   void KennwerteLeeren();
   void KennwerteZeigen();
+  // What a run on the copy of the project hands back.
+  struct TBerechnung {
+    bool Ok = false;
+    TGanglinie Berechnet;
+    std::vector<std::string> Meldungen;
+  };
+  void BerechnungZeigen(TBerechnung e);
 
   std::function<TDokument*()> FDokument;
   TDialoge& FDialoge;
   TGanglinie FMessung, FBerechnet;
   TAbgleichKennwerte FKennwerte;
   TDateTime FVon = 0, FBis = 0;
-  TKopieAuftrag FAuftrag{this};
+  std::unique_ptr<TAuftrag<TBerechnung>> FAuftrag;
 };
 
 }  // namespace t21

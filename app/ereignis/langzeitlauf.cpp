@@ -19,50 +19,11 @@
 #include <limits>
 
 #include "app/basis/dialoge.h"
-#include "document/lauf_auftrag.h"
-#include "model/regen.h"
 #include "storage/export_csv.h"
 #include "storage/mgl.h"
-#include "storage/projektdatei.h"
 #include "storage/tabelle.h"
 
 namespace t21 {
-
-TKopieAuftrag::~TKopieAuftrag() {
-  if (FThread.joinable()) FThread.join();
-}
-
-bool TKopieAuftrag::Starte(const TM3Model& m, std::function<void(TM3Model&)> arbeit,
-                           std::function<void()> fertig) {
-  if (FLaeuft) return false;
-  if (FThread.joinable()) FThread.join();
-  // The copy goes through the project file's form, in memory: the run
-  // shares nothing with the project, which stays editable meanwhile.
-  FKopie = std::make_unique<TM3Model>();
-  ModellAusPaket(*FKopie, *ModellAlsPaket(m), m.FileName);
-  FKopie->Modified = 0;
-  // The copy's rain gauges read their files beside the project, whatever
-  // the current folder.
-  for (int i = 0; i < FKopie->Count(); ++i)
-    if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(FKopie->GetNode(i))))
-      r->FileName = Regendatei(m, r->FileName);
-  FLaeuft = true;
-  FThread = std::thread([this, arbeit = std::move(arbeit), fertig = std::move(fertig)] {
-    arbeit(*FKopie);
-    // Back on the receiver's thread; a receiver destroyed meanwhile drops
-    // the call (its destructor has waited for this thread).
-    QMetaObject::invokeMethod(
-        FEmpfaenger,
-        [this, fertig] {
-          if (FThread.joinable()) FThread.join();
-          FKopie.reset();
-          FLaeuft = false;
-          fertig();
-        },
-        Qt::QueuedConnection);
-  });
-  return true;
-}
 
 QDateTime AlsDatumZeit(TDateTime t) {
   static const QDateTime null(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);

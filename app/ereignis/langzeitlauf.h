@@ -1,6 +1,6 @@
 // What the event and calibration windows share: the last finished long run
-// of a project as the windows use it, the short run on a copy of the project
-// on a worker thread, and the charts over time with their copy and save.
+// of a project as the windows use it, the short run as a job on a copy of
+// the project, and the charts over time with their copy and save.
 #pragma once
 
 #include <QDateTime>
@@ -10,9 +10,9 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "document/auftrag.h"
 #include "document/letzter_lauf.h"
 #include "model/datum.h"
 #include "model/network.h"
@@ -28,6 +28,7 @@ class QWidget;
 namespace t21 {
 
 class TDialoge;
+class TDokument;
 class TTabelle;
 struct TZahlenformat;
 
@@ -35,28 +36,30 @@ struct TZahlenformat;
 // there is none.
 using TLaufQuelle = std::function<std::shared_ptr<const TLangzeitlauf>()>;
 
-// A short run on a copy of the project on a worker thread: the copy is made
-// on the caller's thread when it starts, the work runs on the copy, and
-// fertig is called on the thread of the receiver once the work is done.
-// Destroying the job waits for the work.
-class TKopieAuftrag {
- public:
-  explicit TKopieAuftrag(QObject* empfaenger) : FEmpfaenger(empfaenger) {}
-  ~TKopieAuftrag();
-  TKopieAuftrag(const TKopieAuftrag&) = delete;
-  TKopieAuftrag& operator=(const TKopieAuftrag&) = delete;
-
-  bool Laeuft() const { return FLaeuft; }
-  // False when a run is still going.
-  bool Starte(const TM3Model& m, std::function<void(TM3Model&)> arbeit,
-              std::function<void()> fertig);
-
- private:
-  QObject* FEmpfaenger;
-  std::unique_ptr<TM3Model> FKopie;
-  std::thread FThread;
-  bool FLaeuft = false;
-};
+// Starts a short run as a job (document/auftrag.h) on a copy of the
+// project: the copy is made now, the work runs on a worker thread, and
+// fertig gets the result on the thread of empfaenger (not at all when
+// empfaenger is gone). The job lives in auftrag until then, so a window's
+// "running" is auftrag != nullptr, and destroying the window waits for the
+// work.
+template <class T>
+void StarteKurzlauf(std::unique_ptr<TAuftrag<T>>& auftrag, QObject* empfaenger, const TDokument& d,
+                    std::function<T(TM3Model&)> arbeit, std::function<void(T)> fertig) {
+  auftrag = std::make_unique<TAuftrag<T>>(d);
+  TAuftrag<T>* a = auftrag.get();
+  a->BeiEnde = [a, &auftrag, empfaenger, fertig = std::move(fertig)] {
+    QMetaObject::invokeMethod(
+        empfaenger,
+        [a, &auftrag, fertig] {
+          if (auftrag.get() != a) return;
+          T e = std::move(auftrag->Warte().Resultat);
+          auftrag.reset();
+          fertig(std::move(e));
+        },
+        Qt::QueuedConnection);
+  };
+  a->Starte([arbeit = std::move(arbeit)](TM3Model& kopie, TAuftrag<T>&) { return arbeit(kopie); });
+}
 
 // A time as the charts and tables show it (wall-clock time, no zone).
 QDateTime AlsDatumZeit(TDateTime t);

@@ -1,11 +1,13 @@
 // Simulation runs as jobs on worker threads: the same tables as a run in
 // one call, untouched by edits made meanwhile, cancel, and two projects at
-// once.
+// once; the job class itself.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
+#include <thread>
 
+#include "document/auftrag.h"
 #include "document/dokument.h"
 #include "document/lauf_auftrag.h"
 #include "model/elements.h"
@@ -134,4 +136,60 @@ TEST(LaufAuftrag, CancelEndsTheRunWithinASimulatedHour) {
   frueh.Abbrechen();
   frueh.Starte();
   EXPECT_NE(frueh.Warte().Resultat.Ergebnis, TLaufErgebnis::Abgeschlossen);
+}
+
+// The job itself, with work of its own: the copy it works on, its reports,
+// its result with the revision, a second start refused, and a cancel that
+// reaches the work's action whenever it comes.
+TEST(Auftrag, WorksOnItsCopyAndHandsBackItsResultWithTheRevision) {
+  auto d = Beispiel();
+  ASSERT_TRUE(d);
+  const int elemente = d->Model().Count();
+  TAuftrag<int, int> a(*d);
+  std::atomic<int> gemeldet{0}, beendet{0};
+  a.BeiStand = [&](const int& s) { gemeldet += s; };
+  a.BeiEnde = [&] { ++beendet; };
+  EXPECT_FALSE(a.Laeuft());
+  ASSERT_TRUE(a.Starte([](TM3Model& kopie, TAuftrag<int, int>& auftrag) {
+    auftrag.Melde(1);
+    auftrag.Melde(2);
+    const int n = kopie.Count();
+    kopie.DeleteShape(kopie.Liste.Find("RÜB Mitte"));  // the copy only
+    return n;
+  }));
+  EXPECT_FALSE(a.Starte([](TM3Model&, TAuftrag<int, int>&) { return -1; }));
+  const TAuftragsErgebnis<int> e = a.Warte();
+  EXPECT_EQ(e.Resultat, elemente);
+  EXPECT_EQ(e.Revision, d->Revision());
+  EXPECT_EQ(d->Model().Count(), elemente);
+  EXPECT_EQ(gemeldet.load(), 3);
+  EXPECT_EQ(a.LetzterStand(), 2);
+  EXPECT_EQ(beendet.load(), 1);
+  EXPECT_TRUE(a.Fertig());
+  EXPECT_FALSE(a.Laeuft());
+  EXPECT_EQ(a.Warte().Revision, 0u);  // handed over once
+}
+
+TEST(Auftrag, CancelReachesTheWorkBeforeAndWhileItRuns) {
+  TM3Model netz;
+  test::BaueBenchNetz(netz, kOrdner + "Beispiel_Regen.REG");
+  for (const bool vorher : {true, false}) {
+    TAuftrag<bool> a(netz, 3);
+    if (vorher) a.Abbrechen();
+    std::atomic<bool> bereit{false};
+    a.Starte([&bereit](TM3Model&, TAuftrag<bool>& auftrag) {
+      std::atomic<bool> gestoppt{false};
+      const auto aktion = auftrag.Abbruchaktion([&gestoppt] { gestoppt = true; });
+      bereit = true;
+      while (!gestoppt) std::this_thread::yield();
+      return auftrag.Abgebrochen();
+    });
+    if (!vorher) {
+      while (!bereit) std::this_thread::yield();
+      a.Abbrechen();
+    }
+    const TAuftragsErgebnis<bool> e = a.Warte();
+    EXPECT_TRUE(e.Resultat) << vorher;
+    EXPECT_EQ(e.Revision, 3u);
+  }
 }
