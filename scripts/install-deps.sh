@@ -39,6 +39,8 @@ PACKAGES=(
   # pdftotext/pdftoppm to check printed reports.
   xvfb
   xauth
+  # Mouse and keys of a scripted session as a user (scripts/sitzung_xdotool.sh).
+  xdotool
   poppler-utils
   # clang with libFuzzer and the sanitizer runtimes, for the harnesses in fuzz/.
   clang
