@@ -12,9 +12,10 @@
 # Projects: the bundled example, a small peer network (bench/peer_netz_schreiben)
 # and a network built with `t21 element neu` holding every element kind.
 # Per project: `t21 verify` (text and JSON), `t21 simulate --format json` (the
-# run-time row dropped), `t21 export` CSV and the XML parts of the XLSX, the
-# text of the `t21 report` PDF, the `t21 bild` PNG, and the exit codes and
-# messages of each call.
+# run-time row dropped) with its stored results and the text of their report,
+# `t21 export` CSV and the XML parts of the XLSX, the text and the pages (as
+# small pictures) of the `t21 report` PDF, the `t21 bild` PNG, and the exit
+# codes and messages of each call.
 set -euo pipefail
 
 QUELLE="$(cd "$(dirname "$0")/.." && pwd)"
@@ -115,17 +116,33 @@ for projekt in beispiel/Beispiel peer/Peer alle/Beispiel; do
   [ "$d" = beispiel ] || cp "$p" "$OUT/$d.T21"
   lauf "$d.verify.txt" "$T21" verify "$p"
   lauf "$d.verify.json" "$T21" verify --format json "$p"
-  lauf "$d.simulate.json" "$T21" simulate --threads 1 --format json "$p"
+  lauf "$d.simulate.json" "$T21" simulate --threads 1 --format json --out "$ARBEIT/$d.erg" "$p"
   sed -i '/"S1":"Rechenzeit"/d' "$OUT/$d.simulate.json"
+  # The stored results with the run time set aside, and their report.
+  sed -i 's/<ROW S1="Rechenzeit" S2="[^"]*"/<ROW S1="Rechenzeit" S2="ZEIT"/' "$ARBEIT/$d.erg/"*
+  mkdir -p "$OUT/$d.ergebnisse"
+  cp "$ARBEIT/$d.erg/"* "$OUT/$d.ergebnisse/"
+  erg="$(ls "$ARBEIT/$d.erg/"*_CDSReport.s21)"
+  lauf "$d.ergebnisbericht" "$T21" report "$erg" --projekt "$p" -o "$ARBEIT/$d.erg.pdf"
+  pdftotext -layout "$ARBEIT/$d.erg.pdf" "$OUT/$d.ergebnisbericht.txt"
   lauf "$d.export" "$T21" export "$p" --csv "$OUT/$d.export.csv" --xlsx "$ARBEIT/$d.xlsx"
   mkdir -p "$OUT/$d.xlsx"
   (cd "$OUT/$d.xlsx" && unzip -qo "$ARBEIT/$d.xlsx")
   lauf "$d.report" "$T21" report "$p" -o "$ARBEIT/$d.pdf"
   pdftotext -layout "$ARBEIT/$d.pdf" "$OUT/$d.report.txt"
+  # The pages as pictures: the drawings and charts of the reports.
+  mkdir -p "$OUT/$d.report.seiten"
+  pdftoppm -r 30 -png "$ARBEIT/$d.pdf" "$OUT/$d.report.seiten/s"
+  if [ "$d" = beispiel ]; then
+    mkdir -p "$OUT/$d.ergebnisbericht.seiten"
+    pdftoppm -r 30 -png "$ARBEIT/$d.erg.pdf" "$OUT/$d.ergebnisbericht.seiten/s"
+  fi
   lauf "$d.bild" "$T21" bild "$p" -o "$OUT/$d.bild.png"
 done
 # Today's date (project date of a new project, print date of the reports)
 # and the workbook's time stamps are the only things that change by the day.
+# The page pictures show the print date as it is: compare with a baseline
+# written the same day.
 heute_punkte="$(date +%d.%m.%Y)"
 heute_ziffern="$(date +%Y%m%d)"
 find "$OUT" -type f ! -name '*.png' -print0 | xargs -0 sed -i -e "s/$heute_punkte/HEUTE/g" \

@@ -40,7 +40,7 @@ def ist_tabelle(pfad):
     if tabellen:
         return False
     name = os.path.basename(pfad)
-    return name.startswith(("elementarten", "artenregister", "registry"))
+    return name.startswith(("elementarten.", "arten."))
 
 CODES = ("NET KEM KES KER AEO AEK RU RUB RKB OMA KLG EST CON REG VFL VBE VMU VRI VSC "
          "KEZ RUE EBW").split()
