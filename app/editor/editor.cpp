@@ -83,10 +83,8 @@ TEditor::~TEditor() {
 
 // --------------------------------------------------------------- helpers
 
-TM3Model* TEditor::Modell() const {
-  // The selection is view state of the document, not an edit: the
-  // selection operations may change it outside a commit.
-  return FDok ? const_cast<TM3Model*>(&FDok->Model()) : nullptr;
+const TM3Model* TEditor::Modell() const {
+  return FDok ? &FDok->Model() : nullptr;
 }
 
 const TAnsicht& TEditor::Ans() const {
@@ -105,8 +103,17 @@ void TEditor::AllesAbwaehlen() {
   if (FDok) FDok->Auswahl().Leeren();
 }
 
+// The selection is view state of the document, not an edit: it changes
+// outside a commit, through the document's selection.
 void TEditor::Waehle(uint64_t id) {
-  if (TCadShape* s = Shape(id)) Modell()->SetSelected(s);
+  if (const TCadShape* s = Shape(id); s && !s->IsRoot()) FDok->Auswahl().Hinzufuegen(id);
+}
+
+void TEditor::Umschalten(uint64_t id) {
+  if (FDok->Auswahl().Enthaelt(id))
+    FDok->Auswahl().Entfernen(id);
+  else
+    Waehle(id);
 }
 
 void TEditor::Gewaehlt(uint64_t id) {
@@ -596,7 +603,7 @@ void TEditor::AlleLoeschen() {
 
 void TEditor::AlleMarkieren() {
   if (!FDok) return;
-  Modell()->SelectAll(true);
+  for (int i = 1; i < Modell()->Count(); ++i) Waehle(Modell()->GetNode(i)->Id);
   Neuzeichnen();
   emit AuswahlGeaendert();
 }
@@ -640,18 +647,19 @@ void TEditor::Suchen() {
   if (Ausfuehren(dlg) != QDialog::Accepted) return;
   const QString name = dlg.Gewaehlt();
   if (name.isEmpty()) return;
-  TM3Model& m = *Modell();
-  if (!m.FindNode(name.toStdString())) {
-    FDialoge.Meldung(FFenster, Q(m.LetzteMeldung));
+  const TCadShape* s = Modell()->Liste.Find(name.toStdString());
+  if (!s) {
+    FDialoge.Meldung(FFenster, QStringLiteral("Element %1 nicht gefunden!").arg(name));
     return;
   }
-  TCadShape* s = m.CurrentNode();
-  if (s) {
-    TAnsicht a = Ans();
-    if (MakeVisible(*s, a)) FAnsicht->View().SetOrg(a.OrgX, a.OrgY);
-    FAktuell = s->Id;
-  }
-  Gewaehlt(s ? s->Id : 0);
+  // The hit alone is selected and current.
+  AllesAbwaehlen();
+  Waehle(s->Id);
+  FDok->Auswahl().Aktuell = s->Id;
+  TAnsicht a = Ans();
+  if (MakeVisible(*s, a)) FAnsicht->View().SetOrg(a.OrgX, a.OrgY);
+  FAktuell = s->Id;
+  Gewaehlt(s->Id);
   Neuzeichnen();
   emit AuswahlGeaendert();
 }

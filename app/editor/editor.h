@@ -195,12 +195,13 @@ class TEditor : public QObject {
   void VerbindeAuswahl(const std::string& titel, TVerbindeModus modus, TCadShape* p, QPoint bei);
   void EinfuegenUm(double dx, double dy);
 
-  TM3Model* Modell() const;
+  const TM3Model* Modell() const;
   const TAnsicht& Ans() const;
   TCadShape* Shape(uint64_t id) const;
   void AllesAbwaehlen();
   void Waehle(uint64_t id);
-  void Gewaehlt(uint64_t id);  // the element list follows
+  void Umschalten(uint64_t id);  // selected or not, the other way round
+  void Gewaehlt(uint64_t id);    // the element list follows
   void Neuzeichnen();
   // One edit as a commit: f edits the commit's model; pushed afterwards.
   void Bearbeite(const std::string& titel, const std::function<void(TCommit&)>& f);

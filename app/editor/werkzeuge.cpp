@@ -103,7 +103,7 @@ void TEditor::TEinzelauswahl::Klick(TCadShape& s, QPoint p, Qt::KeyboardModifier
     E.VerbindeAuswahl("Klärüberlauf", TVerbindeModus::KUE, &s, p);
     E.FLBDown = false;
   } else if (shift) {
-    E.Modell()->ChangeSelection(&s);
+    E.Umschalten(s.Id);
     if (!E.Modell()->IsSelected(&s)) E.FAktuell = 0;
     E.Gewaehlt(E.FAktuell);
   } else if (E.FModus == TVerbindeModus::Keiner) {
@@ -126,7 +126,7 @@ void TEditor::TEinzelauswahl::Bewegen(QPoint p, Qt::KeyboardModifiers mod) {
       ZieheGriff(*E.FZug->Aendern(s->Id), p, dx, dy);
     } else {
       if (!E.FZug) E.FZug.emplace(E.FDok->Beginne("Verschieben"));
-      E.Modell()->SetSelected(s);
+      E.Waehle(s->Id);
       if (mod & Qt::ShiftModifier) {
         BewegeAuswahlMitZufluessen(E.FZug->Model(), E.Ans(), dx, dy,
                                    [this](TCadShape& t) { E.FZug->Aendern(t.Id); });
@@ -198,13 +198,18 @@ void TEditor::TRahmenauswahl::Bewegen(QPoint p, Qt::KeyboardModifiers) {
 }
 
 void TEditor::TRahmenauswahl::Loslassen(QPoint p, Qt::KeyboardModifiers mod) {
-  const TGummiband g = t21::Gummiband({E.FDruck.x(), E.FDruck.y()}, {p.x(), p.y()}, false);
-  TM3Model& m = *E.Modell();
+  const TPixelRect r = t21::Gummiband({E.FDruck.x(), E.FDruck.y()}, {p.x(), p.y()}, false).Rect;
+  const TM3Model& m = *E.Modell();
+  const TAnsicht& a = E.Ans();
   if (!(mod & Qt::ShiftModifier)) E.AllesAbwaehlen();
-  if (FSchnitt)
-    SelCross(m, E.Ans(), g.Rect);
-  else
-    SelWindow(m, E.Ans(), g.Rect);
+  // The window takes the visible shapes inside the rectangle, the crossing
+  // also those it crosses or that it lies on.
+  for (int i = 1; i < m.Count(); ++i) {
+    const TCadShape& s = *m.GetNode(i);
+    if (s.Visible &&
+        (IsInside(s, a, r) || (FSchnitt && (IsCrossing(s, a, r) || RectOnShape(s, a, r)))))
+      E.Waehle(s.Id);
+  }
   const TCadShape* letzte = m.LetzteSelektion();
   E.FAktuell = letzte ? letzte->Id : 0;
   E.Gewaehlt(E.FAktuell);
