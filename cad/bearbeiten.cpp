@@ -186,9 +186,9 @@ TAnschlussTreffer AnschlussBei(const TCadModel& m, const TAnsicht& v, TPixel p, 
   return {};
 }
 
-TZiehVerbindung ZiehVerbindung(const TCadModel& m, TCadShape& quelle, TAnschluss art,
-                               TCadShape& ziel) {
-  auto urteil = [&m](TVerbindeModus modus, TCadShape& n, TCadShape& p) {
+TZiehVerbindung ZiehVerbindung(const TCadModel& m, const TCadShape& quelle, TAnschluss art,
+                               const TCadShape& ziel) {
+  auto urteil = [&m](TVerbindeModus modus, const TCadShape& n, const TCadShape& p) {
     return TZiehVerbindung{modus, &n, &p, PruefeVerbindung(m, modus, n, p)};
   };
   switch (art) {

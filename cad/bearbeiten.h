@@ -100,12 +100,12 @@ TAnschlussTreffer AnschlussBei(const TCadModel& m, const TAnsicht& v, TPixel p, 
 // same as from ziel's outlet onto quelle.
 struct TZiehVerbindung {
   TVerbindeModus Modus = TVerbindeModus::Keiner;
-  TCadShape* Von = nullptr;   // the shape that takes the link
-  TCadShape* Nach = nullptr;  // its target
+  const TCadShape* Von = nullptr;   // the shape that takes the link
+  const TCadShape* Nach = nullptr;  // its target
   TVerbindungsUrteil Urteil;
 };
-TZiehVerbindung ZiehVerbindung(const TCadModel& m, TCadShape& quelle, TAnschluss art,
-                               TCadShape& ziel);
+TZiehVerbindung ZiehVerbindung(const TCadModel& m, const TCadShape& quelle, TAnschluss art,
+                               const TCadShape& ziel);
 
 // Splits the link of s chosen by sender (1 Parent, 2 KUE, 3 GEW, 4 BUE, 5
 // REG) by a new connector (a dot for dots) on the middle of its line, named

@@ -53,8 +53,7 @@ bool TZiehVerbinden::Beginne(const TCadModel& m, const TAnsicht& v, TPixel p, bo
   FMaus = p;
   for (const TCadShape* z : Zeichenfolge(m)) {
     if (z == t.Shape || z->IsRoot()) continue;
-    if (ZiehVerbindung(m, *t.Shape, FArt, const_cast<TCadShape&>(*z)).Urteil.Erlaubt)
-      FGueltig.push_back(z->Id);
+    if (ZiehVerbindung(m, *t.Shape, FArt, *z).Urteil.Erlaubt) FGueltig.push_back(z->Id);
   }
   return true;
 }
