@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 
-#include "app/editor/ziehverbinden.h"
 #include "cad/bearbeiten.h"
 #include "document/dokument.h"
 

@@ -191,7 +191,7 @@ void TEditor::TEinzelauswahl::Doppelklick() {
 
 // ------------------------------------------- crossing and window selection
 
-void TEditor::TRahmenauswahl::Bewegen(QPoint p, Qt::KeyboardModifiers) {
+void TEditor::TWerkzeug::BandFolgt(QPoint p) {
   if (!E.FLBDown) return;
   E.FLetzter = p;
   E.FAnsicht->update();
@@ -268,12 +268,6 @@ uint64_t TEditor::TKlickErzeugen::Erzeuge(int x, int y, const std::string& typ,
   emit E.AuswahlGeaendert();
   if (id && E.Modell()->AutoOeffnen) emit E.EditorOeffnen(id);
   return id;
-}
-
-void TEditor::TGummibandErzeugen::Bewegen(QPoint p, Qt::KeyboardModifiers) {
-  if (!E.FLBDown) return;
-  E.FLetzter = p;
-  E.FAnsicht->update();
 }
 
 void TEditor::TGummibandErzeugen::Loslassen(QPoint p, Qt::KeyboardModifiers) {

@@ -55,6 +55,8 @@ class TEditor::TWerkzeug {
  protected:
   // The rectangle from the press to the mouse while the button is held.
   std::optional<TPixelRect> Band() const;
+  // The rubber band's second corner follows the mouse to p.
+  void BandFolgt(QPoint p);
 
   TEditor& E;
 
@@ -88,7 +90,7 @@ class TEditor::TRahmenauswahl : public TEditor::TWerkzeug {
   TRahmenauswahl(TEditor& e, QString name, bool schnitt)
       : TWerkzeug(e, std::move(name)), FSchnitt(schnitt) {}
   bool Druecken(QPoint, Qt::KeyboardModifiers) override { return false; }
-  void Bewegen(QPoint p, Qt::KeyboardModifiers mod) override;
+  void Bewegen(QPoint p, Qt::KeyboardModifiers) override { BandFolgt(p); }
   void Loslassen(QPoint p, Qt::KeyboardModifiers mod) override;
   std::optional<TPixelRect> Gummiband() const override { return Band(); }
   void Malen(QPainter& p) const override { MaleGummiband(p, {}); }
@@ -136,7 +138,7 @@ class TEditor::TGummibandErzeugen : public TEditor::TKlickErzeugen {
  public:
   using TKlickErzeugen::TKlickErzeugen;
   bool Druecken(QPoint, Qt::KeyboardModifiers) override { return false; }
-  void Bewegen(QPoint p, Qt::KeyboardModifiers mod) override;
+  void Bewegen(QPoint p, Qt::KeyboardModifiers) override { BandFolgt(p); }
   void Loslassen(QPoint p, Qt::KeyboardModifiers mod) override;
   std::optional<TPixelRect> Gummiband() const override { return Band(); }
   void Malen(QPainter& p) const override { MaleGummiband(p, Name().toStdString()); }
