@@ -91,7 +91,7 @@ const TAnsicht& TEditor::Ans() const {
   return FAnsicht->View().Ansicht();
 }
 
-TCadShape* TEditor::Shape(uint64_t id) const {
+const TCadShape* TEditor::Shape(uint64_t id) const {
   return FDok && id ? Modell()->GetNodeById(id) : nullptr;
 }
 
@@ -364,12 +364,12 @@ void TEditor::RechtsDruecken(QMouseEvent* e) {
   const bool ctrl = e->modifiers() & Qt::ControlModifier;
   const bool inArbeit = PolylinieInArbeit();
   const QPoint global = e->globalPosition().toPoint();
-  if (TCadShape* s = Shape(FAktuell)) {
+  if (const TCadShape* s = Shape(FAktuell)) {
     if (shift && ctrl) {
       if (s->IsEinleitung())
-        VerbindeAuswahl("Gewässer-Zuordnung", TVerbindeModus::GEW, s, p);
+        VerbindeAuswahl("Gewässer-Zuordnung", TVerbindeModus::GEW, s->Id, p);
       else if (s->IsRegenschreiber())
-        VerbindeAuswahl("Regenschreiber-Zuordnung", TVerbindeModus::REG, s, p);
+        VerbindeAuswahl("Regenschreiber-Zuordnung", TVerbindeModus::REG, s->Id, p);
       else
         Melde(QStringLiteral("Umschalt+Strg mit der rechten Maustaste ordnet den markierten "
                              "Einzugsgebieten eine Einleitungsstelle als Gewässer oder einen "
@@ -377,7 +377,7 @@ void TEditor::RechtsDruecken(QMouseEvent* e) {
                   .arg(Q(s->Name)),
               true, p);
     } else if (ctrl) {
-      VerbindeAuswahl("Beckenüberlauf", TVerbindeModus::BUE, s, p);
+      VerbindeAuswahl("Beckenüberlauf", TVerbindeModus::BUE, s->Id, p);
     } else {
       if (!Modell()->IsSelected(s)) {
         if (!shift) AllesAbwaehlen();
@@ -446,10 +446,11 @@ void TEditor::Melde(const QString& text, bool tooltip, QPoint bei) {
   emit Hinweis(text);
 }
 
-void TEditor::VerbindeAuswahl(const std::string& titel, TVerbindeModus modus, TCadShape* p,
+void TEditor::VerbindeAuswahl(const std::string& titel, TVerbindeModus modus, uint64_t ziel,
                               QPoint bei) {
   TVerbindenErgebnis r;
-  Bearbeite(titel, [&](TCommit& c) { r = Verbinde(c.Model(), modus, p); });
+  Bearbeite(titel,
+            [&](TCommit& c) { r = Verbinde(c.Model(), modus, c.Model().GetNodeById(ziel)); });
   Melde(Q(r.Grund), !r.Grund.empty(), bei);
 }
 

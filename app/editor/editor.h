@@ -189,14 +189,14 @@ class TEditor : public QObject {
   void GesteBeenden();
   // Shows a hint in the status bar and, with tooltip, at the mouse.
   void Melde(const QString& text, bool tooltip = false, QPoint bei = {});
-  // Links the selection to p in the kind modus as one commit; a refusal
+  // Links the selection to the shape ziel in the kind modus as one commit; a refusal
   // gives its reason as the hint at bei.
-  void VerbindeAuswahl(const std::string& titel, TVerbindeModus modus, TCadShape* p, QPoint bei);
+  void VerbindeAuswahl(const std::string& titel, TVerbindeModus modus, uint64_t ziel, QPoint bei);
   void EinfuegenUm(double dx, double dy);
 
   const TM3Model* Modell() const;
   const TAnsicht& Ans() const;
-  TCadShape* Shape(uint64_t id) const;
+  const TCadShape* Shape(uint64_t id) const;
   void AllesAbwaehlen();
   void Waehle(uint64_t id);
   void Umschalten(uint64_t id);  // selected or not, the other way round

@@ -77,7 +77,7 @@ bool TEditor::TEinzelauswahl::Druecken(QPoint p, Qt::KeyboardModifiers mod) {
       return false;
     }
   }
-  if (TCadShape* s = E.Shape(E.FAktuell)) {
+  if (const TCadShape* s = E.Shape(E.FAktuell)) {
     Klick(*s, p, mod);
   } else {
     E.AllesAbwaehlen();
@@ -86,7 +86,7 @@ bool TEditor::TEinzelauswahl::Druecken(QPoint p, Qt::KeyboardModifiers mod) {
   return true;
 }
 
-void TEditor::TEinzelauswahl::Klick(TCadShape& s, QPoint p, Qt::KeyboardModifiers mod) {
+void TEditor::TEinzelauswahl::Klick(const TCadShape& s, QPoint p, Qt::KeyboardModifiers mod) {
   const bool shift = mod & Qt::ShiftModifier, ctrl = mod & Qt::ControlModifier;
   const TAnsicht& a = E.Ans();
   if (shift && ctrl) {
@@ -96,11 +96,11 @@ void TEditor::TEinzelauswahl::Klick(TCadShape& s, QPoint p, Qt::KeyboardModifier
       const double tol = 6 * a.KehrwertZoom();
       E.Bearbeite("Punkt einfügen", [&](TCommit& c) { PunktEinfuegen(*c.Aendern(s.Id), pt, tol); });
     } else {
-      E.VerbindeAuswahl("Verbinden", TVerbindeModus::Parent, &s, p);
+      E.VerbindeAuswahl("Verbinden", TVerbindeModus::Parent, s.Id, p);
     }
     E.FLBDown = false;
   } else if (ctrl) {
-    E.VerbindeAuswahl("Klärüberlauf", TVerbindeModus::KUE, &s, p);
+    E.VerbindeAuswahl("Klärüberlauf", TVerbindeModus::KUE, s.Id, p);
     E.FLBDown = false;
   } else if (shift) {
     E.Umschalten(s.Id);
@@ -112,14 +112,14 @@ void TEditor::TEinzelauswahl::Klick(TCadShape& s, QPoint p, Qt::KeyboardModifier
     E.Gewaehlt(s.Id);
     if (!s.IsM3Shape() && s.Typ() != "DOT") E.FGriff = PointOnEnd(s, a, {p.x(), p.y()});
   } else {
-    E.VerbindeAuswahl("Verbinden", E.FModus, &s, p);
+    E.VerbindeAuswahl("Verbinden", E.FModus, s.Id, p);
     E.FLBDown = false;
   }
 }
 
 void TEditor::TEinzelauswahl::Bewegen(QPoint p, Qt::KeyboardModifiers mod) {
   const int dx = p.x() - E.FLetzter.x(), dy = p.y() - E.FLetzter.y();
-  TCadShape* s = E.Shape(E.FAktuell);
+  const TCadShape* s = E.Shape(E.FAktuell);
   if (E.FLBDown && s && (dx != 0 || dy != 0)) {
     if (E.FGriff >= 0) {
       if (!E.FZug) E.FZug.emplace(E.FDok->Beginne("Größe ändern"));
@@ -131,8 +131,7 @@ void TEditor::TEinzelauswahl::Bewegen(QPoint p, Qt::KeyboardModifiers mod) {
         BewegeAuswahlMitZufluessen(E.FZug->Model(), E.Ans(), dx, dy,
                                    [this](TCadShape& t) { E.FZug->Aendern(t.Id); });
       } else {
-        E.FZug->Aendern(s->Id);
-        Bewege(*s, E.Ans(), dx, dy);
+        Bewege(*E.FZug->Aendern(s->Id), E.Ans(), dx, dy);
       }
     }
     E.FLetzter = p;

@@ -77,7 +77,7 @@ class TEditor::TEinzelauswahl : public TEditor::TWerkzeug {
   void Doppelklick() override;
 
  private:
-  void Klick(TCadShape& s, QPoint p, Qt::KeyboardModifiers mod);
+  void Klick(const TCadShape& s, QPoint p, Qt::KeyboardModifiers mod);
   void ZieheGriff(TCadShape& z, QPoint p, int dx, int dy);
   void Cursor(QPoint p);
 };
