@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/network.h"
+#include "storage/elementbauer.h"
 
 using namespace t21;
 
@@ -27,8 +28,13 @@ void BaueBaum(TM3Model& m, int n) {
       TElement* e = TM3Model::ElementOf(s);
       if (auto* c = dynamic_cast<TCON*>(e)) c->TF = 2;
       if (auto* kem = dynamic_cast<TKEM*>(e)) {
-        kem->SetData(400, 60, 0, 7.5, 800, 0, 0, 0, 7, 0, 60, 150, 10, 0, 0, 0, 0.05, 2, 0, 10, 0,
-                     0.9, 0, 0, 3, 5, 0.3, 2, 0.5);
+        TElementBauer(*kem).Setze(
+            {{"CHBSB", 400}, {"CHNH4", 60}, {"CHAFS", 0}, {"CHPH", 7.5}, {"CHCSB", 800},
+             {"CGBSB", 0},   {"CGNH4", 0},  {"CGAFS", 0}, {"CGPH", 7},   {"CGCSB", 0},
+             {"ED", 60},     {"WS", 150},   {"X", 10},    {"QG", 0},     {"AG", 0},
+             {"BG", 0},      {"QF", 0.05},  {"NGM", 2},   {"Q1", 0},     {"TF", 10},
+             {"PQRT24", 0},  {"PSIb", 0.9}, {"SWGL", 0},  {"FWGL", 0},   {"N", 3},
+             {"K", 5},       {"PSIa", 0.3}, {"MV", 2},    {"BV", 0.5}});
         TAE a{"A", 2, 50, 1, 1, 1};
         TAE b{"B", 1, 30, 1, 0.3, 2};
         kem->AEs.Liste = {a, b};

@@ -13,6 +13,7 @@
 #include "bench/peer_netz.h"
 #include "model/network.h"
 #include "simulation/lauf.h"
+#include "storage/elementbauer.h"
 #include "storage/projektdatei.h"
 #include "support/allokationen.h"
 #include "support/bench_netz.h"
@@ -60,7 +61,7 @@ void Laufen(benchmark::State& state, TM3Model& m, int jahre = 10, int threads = 
 void RegenDateien(TM3Model& m) {
   for (int i = 0; i < m.Count(); ++i)
     if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i))))
-      r->SetData(kBeispiel + "Beispiel_Regen.REG");
+      r->FileName = kBeispiel + "Beispiel_Regen.REG";
 }
 
 void BM_Beispiel10Jahre(benchmark::State& state) {
@@ -100,8 +101,13 @@ void BM_Elementschritte(benchmark::State& state) {
   };
   auto kem = [](TElement* e, double ae) {
     auto& k = dynamic_cast<TKEZ&>(*e);
-    k.SetData(400, 60, 0, 7.5, 800, 300, 40, 0, 7.2, 600, 60, 150, 10, 0.2, 10, 250, 0.05, 2, 0, 15,
-              0, 0.9, 2, 0, 3, 5, 0.3, 2, 0.5);
+    TElementBauer(k).Setze(
+        {{"CHBSB", 400}, {"CHNH4", 60}, {"CHAFS", 0}, {"CHPH", 7.5}, {"CHCSB", 800},
+         {"CGBSB", 300}, {"CGNH4", 40}, {"CGAFS", 0}, {"CGPH", 7.2}, {"CGCSB", 600},
+         {"ED", 60},     {"WS", 150},   {"X", 10},    {"QG", 0.2},   {"AG", 10},
+         {"BG", 250},    {"QF", 0.05},  {"NGM", 2},   {"Q1", 0},     {"TF", 15},
+         {"PQRT24", 0},  {"PSIb", 0.9}, {"SWGL", 2},  {"FWGL", 0},   {"N", 3},
+         {"K", 5},       {"PSIa", 0.3}, {"MV", 2},    {"BV", 0.5}});
     k.AEs.Liste = {TAE{"A", ae, 40, 2, 1, 2}};
   };
   std::vector<TElement*> e{neu("KEM", "M"), neu("KES", "S"),  neu("KER", "T"), neu("CON", "C"),
@@ -111,12 +117,53 @@ void BM_Elementschritte(benchmark::State& state) {
   kem(e[1], 0);
   kem(e[2], 5);
   kem(e[5], 3);
-  dynamic_cast<TCON&>(*e[3]).SetData(10);
-  dynamic_cast<TRUB&>(*e[4]).SetData(20, 50, 200, false, 0, 10, 10, 15, 0);
-  dynamic_cast<TRU&>(*e[6]).SetData(8, 999999, 0, false, 0, 10, 10, 15, 0);
-  dynamic_cast<TRKB&>(*e[7]).SetData(5, 20, 100, false, 50, 10, 10, 15, 0);
-  dynamic_cast<TOMA&>(*e[8]).SetData(5, 80, 60, 90, 0, 0, 80, 0.5, "Bodenfilter", 50, 999999, true,
-                                     60, 30, 10);
+  dynamic_cast<TCON&>(*e[3]).TF = 10;
+  TElementBauer(dynamic_cast<TRUB&>(*e[4]))
+      .Setze({{"QM", 20},
+              {"MaxQKUE", 50},
+              {"V", 200},
+              {"Nebenschluss", false},
+              {"Ased", 0},
+              {"O2DefizitBUE", 10},
+              {"O2DefizitKUE", 10},
+              {"rkrit", 15},
+              {"xDI", 0}});
+  TElementBauer(dynamic_cast<TRU&>(*e[6]))
+      .Setze({{"QM", 8},
+              {"MaxQKUE", 999999},
+              {"V", 0},
+              {"Nebenschluss", false},
+              {"Ased", 0},
+              {"O2DefizitBUE", 10},
+              {"O2DefizitKUE", 10},
+              {"rkrit", 15},
+              {"xDI", 0}});
+  TElementBauer(dynamic_cast<TRKB&>(*e[7]))
+      .Setze({{"QM", 5},
+              {"MaxQKUE", 20},
+              {"V", 100},
+              {"Nebenschluss", false},
+              {"Ased", 50},
+              {"O2DefizitBUE", 10},
+              {"O2DefizitKUE", 10},
+              {"rkrit", 15},
+              {"xDI", 0}});
+  TElementBauer(dynamic_cast<TOMA&>(*e[8]))
+      .Setze({{"QD", 5},
+              {"BSB", 80},
+              {"NH4", 60},
+              {"AFS", 90},
+              {"PH", 0},
+              {"ALK", 0},
+              {"CSB", 80},
+              {"N", 0.5},
+              {"ART", "Bodenfilter"},
+              {"Volumen", 50},
+              {"MaxQKUE", 999999},
+              {"Nebenschluss", true},
+              {"DO2", 60},
+              {"DO2KUE", 30},
+              {"DO2BUE", 10}});
   auto s = [&](int i) { return e[static_cast<size_t>(i)]->Owner; };
   s(0)->SetParent(s(3));
   s(1)->SetParent(s(3));

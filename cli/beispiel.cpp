@@ -1,5 +1,7 @@
 #include "cli/beispiel.h"
 
+#include "storage/elementbauer.h"
+
 namespace t21 {
 
 namespace {
@@ -23,33 +25,90 @@ void BaueBeispielnetz(TM3Model& m) {
 
   auto* altstadt = m.CreateNewShape("KEM", "Altstadt", 0, 200);
   auto& a = dynamic_cast<TKEM&>(*TM3Model::ElementOf(altstadt));
-  a.SetData(400, 60, 0, 7.5, 800, 300, 40, 0, 7.2, 600, 60, 150, 10, 0.2, 10, 250, 0.05, 2, 0,
-            15, 0, 0.9, 2, 0, 3, 5, 0.3, 2, 0.5);
+  TElementBauer(a).Setze(
+      {{"CHBSB", 400}, {"CHNH4", 60}, {"CHAFS", 0},  {"CHPH", 7.5},  {"CHCSB", 800}, {"CGBSB", 300},
+       {"CGNH4", 40},  {"CGAFS", 0},  {"CGPH", 7.2}, {"CGCSB", 600}, {"ED", 60},     {"WS", 150},
+       {"X", 10},      {"QG", 0.2},   {"AG", 10},    {"BG", 250},    {"QF", 0.05},   {"NGM", 2},
+       {"Q1", 0},      {"TF", 15},    {"PQRT24", 0}, {"PSIb", 0.9},  {"SWGL", 2},    {"FWGL", 0},
+       {"N", 3},       {"K", 5},      {"PSIa", 0.3}, {"MV", 2},      {"BV", 0.5}});
   a.AEs.Liste = {Flaeche("Dachflächen", 20, 50, 2, 1.0), Flaeche("Höfe", 10, 30, 1, 0.8)};
 
   auto* neubau = m.CreateNewShape("KEM", "Neubaugebiet", 0, 100);
   auto& b = dynamic_cast<TKEM&>(*TM3Model::ElementOf(neubau));
-  b.SetData(400, 60, 0, 7.5, 800, 0, 0, 0, 7, 0, 45, 130, 12, 0, 0, 0, 0.03, 1.5, 0, 10, 0, 0.9,
-            1, 0, 3, 5, 0.3, 2, 0.5);
+  TElementBauer(b).Setze(
+      {{"CHBSB", 400}, {"CHNH4", 60}, {"CHAFS", 0},  {"CHPH", 7.5}, {"CHCSB", 800}, {"CGBSB", 0},
+       {"CGNH4", 0},   {"CGAFS", 0},  {"CGPH", 7},   {"CGCSB", 0},  {"ED", 45},     {"WS", 130},
+       {"X", 12},      {"QG", 0},     {"AG", 0},     {"BG", 0},     {"QF", 0.03},   {"NGM", 1.5},
+       {"Q1", 0},      {"TF", 10},    {"PQRT24", 0}, {"PSIb", 0.9}, {"SWGL", 1},    {"FWGL", 0},
+       {"N", 3},       {"K", 5},      {"PSIa", 0.3}, {"MV", 2},     {"BV", 0.5}});
   b.AEs.Liste = {Flaeche("Wohnstraßen", 15, 45, 2, 1.0)};
 
   auto* gewerbe = m.CreateNewShape("KES", "Gewerbe", 0, 0);
   auto& g = dynamic_cast<TKES&>(*TM3Model::ElementOf(gewerbe));
-  g.SetData(400, 60, 0, 7.5, 800, 500, 30, 0, 7.0, 1000, 500, 150, 10, 2, 10, 250, 0.5, 1, 0, 0,
-            10, 0.9, 0, 0, 3, 5, 0.3, 2, 0.5);
+  TElementBauer(g).Setze(
+      {{"CHBSB", 400}, {"CHNH4", 60}, {"CHAFS", 0}, {"CHPH", 7.5}, {"CHCSB", 800},
+       {"CGBSB", 500}, {"CGNH4", 30}, {"CGAFS", 0}, {"CGPH", 7.0}, {"CGCSB", 1000},
+       {"ED", 500},    {"WS", 150},   {"X", 10},    {"QG", 2},     {"AG", 10},
+       {"BG", 250},    {"QF", 0.5},   {"NGM", 1},   {"Q1", 0},     {"TF", 0},
+       {"PQRT24", 10}, {"PSIb", 0.9}, {"SWGL", 0},  {"FWGL", 0},   {"N", 3},
+       {"K", 5},       {"PSIa", 0.3}, {"MV", 2},    {"BV", 0.5}});
 
   auto* sammler = m.CreateNewShape("CON", "Sammler", 100, 150);
-  dynamic_cast<TCON&>(*TM3Model::ElementOf(sammler)).SetData(5);
+  dynamic_cast<TCON&>(*TM3Model::ElementOf(sammler)).TF = 5;
   auto* rueb = m.CreateNewShape("RUB", "RÜB Mitte", 200, 150);
-  dynamic_cast<TRUB&>(*TM3Model::ElementOf(rueb))
-      .SetData(40, 999999, 900, false, 0, 10, 10, 15, 0);
+  TElementBauer(dynamic_cast<TRUB&>(*TM3Model::ElementOf(rueb)))
+      .Setze({{"QM", 40},
+              {"MaxQKUE", 999999},
+              {"V", 900},
+              {"Nebenschluss", false},
+              {"Ased", 0},
+              {"O2DefizitBUE", 10},
+              {"O2DefizitKUE", 10},
+              {"rkrit", 15},
+              {"xDI", 0}});
   auto* est = m.CreateNewShape("EST", "Einleitung Mühlbach", 300, 150);
   // Mühlbach: trapezoid 2 m wide at the bottom, 1,2 m deep, 5 m wide at the
   // top, 1 500 m reach with 5 m fall; 12 km2 natural catchment.
-  dynamic_cast<TEST&>(*TM3Model::ElementOf(est))
-      .SetData(4, 0.2, 12, 7.4, 2.5, 310, 305, 1500, 2, 1.2, 5, 30, 0.3, 0.4, 12, 4, 120, 2500,
-               false, false, false, false, false, "0", "II", "3", 9, 0, false, false, 0, 0, 0, 0,
-               0.1, false, 0, 0, false, net);
+  TElementBauer(dynamic_cast<TEST&>(*TM3Model::ElementOf(est)), net)
+      .Setze({{"BSB", 4},
+              {"NH4", 0.2},
+              {"AFS", 12},
+              {"PH", 7.4},
+              {"ALK", 2.5},
+              {"SOLO", 310},
+              {"SOLU", 305},
+              {"LEN", 1500},
+              {"BSO", 2},
+              {"HB", 1.2},
+              {"BWSP", 5},
+              {"KST", 30},
+              {"HMNQ", 0.3},
+              {"VMNQ", 0.4},
+              {"AE0", 12},
+              {"_MNQ", 4},
+              {"_HQ1", 120},
+              {"LQUELL", 2500},
+              {"QUELLE", false},
+              {"QUELLLAUF", false},
+              {"TEMPORAER", false},
+              {"ORGANISCH", false},
+              {"STAU", false},
+              {"EUTROPH", "0"},
+              {"GUETE", "II"},
+              {"STRUKTUR", "3"},
+              {"CSB", 9},
+              {"LAGE", 0},
+              {"WBP1ZuflussO", false},
+              {"WBP1ZuflussU", false},
+              {"WBP1StrukturO", 0},
+              {"WBP1StrukturU", 0},
+              {"WBP1AufUndAb", 0},
+              {"WBP1Aufwander", 0},
+              {"X", 0.1},
+              {"Abflussdrosselung", false},
+              {"QD", 0},
+              {"Volumen", 0},
+              {"Salmoniden", false}});
   auto* reg = m.CreateNewShape("REG", "Regenschreiber 1", 0, 300);
 
   altstadt->SetParent(sammler);

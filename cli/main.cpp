@@ -72,7 +72,7 @@ bool BeispielMitRegen(TM3Model& m, const std::string& dir, std::ostream& err) {
     }
   }
   for (int i = 0; i < m.Count(); ++i)
-    if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i)))) r->SetData(datei);
+    if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i)))) r->FileName = datei;
   return true;
 }
 
@@ -294,7 +294,7 @@ int main(int argc, char** argv) {
       if (!BeispielMitRegen(m, speichern, std::cerr)) return 2;
       for (int i = 0; i < m.Count(); ++i)
         if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i))))
-          r->SetData("Beispiel_Regen.REG");
+          r->FileName = "Beispiel_Regen.REG";
       m.FileName = (std::filesystem::path(speichern) / "Beispiel").string();
       std::string fehler;
       if (!Speichern(m, fehler)) {

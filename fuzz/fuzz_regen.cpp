@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t n) {
   const auto datei = t21::fuzz::Ordner() / "Regen.REG";
   t21::fuzz::Schreibe(datei, daten, n);
   t21::TREG r;
-  r.SetData(datei.string());
+  r.FileName = datei.string();
   t21::TSimulation sim;
   t21::TDateTime start = 0, ende = 0;
   t21::EncodeDate(2001, 1, 1, start);

@@ -25,35 +25,6 @@ void KonzentrationSetzen(TParameter& p, double bsb, double nh4, double afs, doub
 }
 }  // namespace
 
-void TKEZ::SetData(double myChBSB, double myChNH4, double myChAFS, double myChPH, double myCHCSB,
-                   double myCgBSB, double myCgNH4, double myCgAFS, double myCgPH, double myCgCSB,
-                   double myED, double myWS, double myX, double myQG, double myAG, double myBG,
-                   double myQF, double myNGM, double myQ1, double myTF, double myPQRT24,
-                   double myPSIe, int mySWGL, int myFWGL, double myN, double myK, double myPSIa,
-                   double myMV, double myBV) {
-  KonzentrationSetzen(CH, myChBSB, myChNH4, myChAFS, myChPH, myCHCSB);
-  KonzentrationSetzen(CG, myCgBSB, myCgNH4, myCgAFS, myCgPH, myCgCSB);
-  ED = myED;
-  WS = myWS;
-  X = myX;
-  QG = myQG;
-  AG = myAG;
-  BG = myBG;
-  QF = myQF;
-  NGM = myNGM;
-  QR1 = myQ1;
-  TF = myTF;
-  PQRT24 = myPQRT24;
-  PSIe = myPSIe;
-  SWGL = mySWGL;
-  FWGL = myFWGL;
-  N = myN;
-  K = myK;
-  PSIa = myPSIa;
-  MV = myMV;
-  BV = myBV;
-}
-
 void TKEZ::KonzentrationenSetzen() {
   KonzentrationSetzen(CH, CH.BSB, CH.NH4, CH.AFS, CH.PH, CH.CSB);
   KonzentrationSetzen(CG, CG.BSB, CG.NH4, CG.AFS, CG.PH, CG.CSB);

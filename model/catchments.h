@@ -78,15 +78,9 @@ class TKEZ : public TElement {
 
   double& PSIb() { return PSIe; }
 
-  void SetData(double myChBSB, double myChNH4, double myChAFS, double myChPH, double myCHCSB,
-               double myCgBSB, double myCgNH4, double myCgAFS, double myCgPH, double myCgCSB,
-               double myED, double myWS, double myX, double myQG, double myAG, double myBG,
-               double myQF, double myNGM, double myQ1, double myTF, double myPQRT24, double myPSIe,
-               int mySWGL, int myFWGL, double myN, double myK, double myPSIa, double myMV,
-               double myBV);
   void AssignValues(const TElement& e) override;
   // CH and CG as entered: BOD5, NH4-N, AFS63, pH and COD kept, every other
-  // value cleared and the alkalinity taken from the pH, as SetData sets them.
+  // value cleared and the alkalinity taken from the pH.
   void KonzentrationenSetzen();
 
   void FlaechenAuswerten();

@@ -17,16 +17,6 @@ double TProfil::IS1() const {
   return i > 0 ? i : 1e-7;
 }
 
-void TProfil::SetData(double mySOLO, double mySOLU, double myLEN, double myPB, double myKB,
-                      int myPKZ) {
-  SOLO = mySOLO;
-  SOLU = mySOLU;
-  LEN = myLEN;
-  PB = myPB;
-  KB = myKB;
-  PKZ = myPKZ;
-}
-
 void TProfil::ManningStrickler(double T, double& A, double& Q, double& v) const {
   const double m = Boeschung();
   A = T * (PB + T * m);
@@ -191,53 +181,12 @@ double TEST::D0(double myO2sat) const {
   return 0;
 }
 
-void TEST::SetData(double myBSB, double myNH4, double myAFS, double myPH, double myALK,
-                   double mySOLO, double mySOLU, double myLEN, double myBSO, double myHB,
-                   double myBSP, double myKST, double myHMNQ, double myVMNQ, double myAE0,
-                   double myMNQ, double myHQ1, double myLQUELL, bool myQuelle, bool myQuelllauf,
-                   bool myTemporaer, bool myOrganisch, bool myStau, const std::string& myEutroph,
-                   const std::string& myGuete, const std::string& myStruktur, double myCSB,
-                   int myLage, bool myWBP1ZusammenflussO, bool myWBP1ZusammenflussU,
-                   int myWBP1StrukturO, int myWBP1StrukturU, int myWBP1AufUndAb,
-                   int myWBP1Aufwander, double myX, bool myDrosselung, double myQD,
-                   std::int32_t myVolumen, bool mySalmoniden, const TNET& N) {
-  Profil.SetData(mySOLO, mySOLU, myLEN, myBSO, myKST, 41);
-  Profil.BWSP = myBSP;
-  Profil.HTW = myHMNQ;
-  Profil.VTW = myVMNQ;
-  Profil.PH = myHB;
-
-  AE0 = myAE0;
-  _mnq = myMNQ;
-  _HQ1pnat = myHQ1;
-  HMNQ = myHMNQ;
-  VMNQ = myVMNQ;
-  LQuell = myLQUELL;
-  QUELL = myQuelle;
-  QUELLLAUF = myQuelllauf;
-  TEMPORAER = myTemporaer;
-  ORGANISCH = myOrganisch;
-  STAU = myStau;
-  EUTROPH = myEutroph;
-  GUETE = myGuete;
-  STRUKTUR = myStruktur;
-  Lage = myLage;
-  X = myX;
-  Drosselung = myDrosselung;
-  QD = myQD;
-  QDaktiv = myQD;
-  Volumen = myVolumen;
-  Salmoniden = mySalmoniden;
-  WBP.WBP1ZuflussO = myWBP1ZusammenflussO;
-  WBP.WBP1ZuflussU = myWBP1ZusammenflussU;
-  WBP.WBP1StrukturO = myWBP1StrukturO;
-  WBP.WBP1StrukturU = myWBP1StrukturU;
-  WBP.WBP1AufUndAb = myWBP1AufUndAb;
-  WBP.WBP1Aufwander = myWBP1Aufwander;
-  AFSgrenzwert = myAFS;
-
-  Hintergrund = {myBSB, myNH4, myAFS, myCSB, myALK, myPH};
-  SetzeHintergrund(O2Saettigung(N.Temperatur, N.mNN));
+void TEST::WerteAbleiten(double o2sat) {
+  Profil.PKZ = 41;
+  Profil.HTW = HMNQ;
+  Profil.VTW = VMNQ;
+  QDaktiv = QD;
+  SetzeHintergrund(o2sat);
 }
 
 void TEST::SetzeHintergrund(double o2sat) {

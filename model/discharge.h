@@ -71,7 +71,6 @@ class TProfil {
   // Bank slope, horizontal per vertical.
   double Boeschung() const { return (BWSP - PB) / 2 * Kehrwert(PH); }
 
-  void SetData(double mySOLO, double mySOLU, double myLEN, double myPB, double myKB, int myPKZ);
   // Area A (m2), flow Q (l/s) and velocity v (m/s) at the depth T; v and Q
   // are 0 when the computation fails.
   void ManningStrickler(double T, double& A, double& Q, double& v) const;
@@ -196,16 +195,10 @@ class TEST : public TBauwerk {
 
   std::string Typ() const override { return Typcode(TArt::EST); }
 
-  // The background set CV takes the project's oxygen saturation (N).
-  void SetData(double myBSB, double myNH4, double myAFS, double myPH, double myALK, double mySOLO,
-               double mySOLU, double myLEN, double myBSO, double myHB, double myBSP, double myKST,
-               double myHMNQ, double myVMNQ, double myAE0, double myMNQ, double myHQ1,
-               double myLQUELL, bool myQuelle, bool myQuelllauf, bool myTemporaer, bool myOrganisch,
-               bool myStau, const std::string& myEutroph, const std::string& myGuete,
-               const std::string& myStruktur, double myCSB, int myLage, bool myWBP1ZusammenflussO,
-               bool myWBP1ZusammenflussU, int myWBP1StrukturO, int myWBP1StrukturU,
-               int myWBP1AufUndAb, int myWBP1Aufwander, double myX, bool myDrosselung, double myQD,
-               std::int32_t myVolumen, bool mySalmoniden, const TNET& N);
+  // What follows from the entered values: the profile's kind and low-flow
+  // depth and velocity, the throttle in force and the background set CV
+  // (o2sat: the oxygen saturation of the project).
+  void WerteAbleiten(double o2sat);
   void AssignValues(const TElement& e) override;
   // CV from Hintergrund at the point's low flow, with the eutrophication
   // surcharge (o2sat: the oxygen saturation of the project).

@@ -96,7 +96,6 @@ class TCON : public TElement {
   double TF = 0;  // flow time of the connection, min
 
   std::string Typ() const override { return Typcode(TArt::CON); }
-  void SetData(double myTF) { TF = myTF; }
   void Calc(const TRechnung& r) override;
   void AssignValues(const TElement& e) override;
 

@@ -12,51 +12,32 @@ double JetztAlsDatum() {
 }
 
 TNET::TNET() {
-  cO2sat = O2Saettigung(Temperatur, mNN);
-  SetData(800, 0.7, "", "", "", "", JetztAlsDatum(), 0, false, 0.667, 0.05, 2.74, 20, 5, 7.4, 2.8,
-          10, 2, 10, 20, nullptr, 0);
+  Datum = JetztAlsDatum();
+  CR.BSB = 20;
+  CR.NH4 = 5;
+  CR.PH = 7.4;
+  CR.ALK = 2.8;
+  cDN.BSB = 10;
+  cDN.NH4 = 2;
+  const auto& liste = StandardReferenzListen().Kostra;
+  if (liste.Count() > 0) Spenden = liste.Eintraege.front();
+  WerteAbleiten();
 }
 
-void TNET::SetData(double myHNA, double myPSIa, const std::string& myNummer,
-                   const std::string& myName, const std::string& myVariante,
-                   const std::string& myAuftraggeber, double myDatum, int myZEBEV, bool myNAM,
-                   double mycS, double mycI, double mycM, double myCrBSB, double myCrNH4,
-                   double myCrPH, double myCrALK, double mydnBSB, double mydnNH4, double myDO2,
-                   double myT, const TSpenden* myRain, double mymNN) {
-  Nummer = myNummer;
-  ProjektName = myName;
-  Variante = myVariante;
-  Auftraggeber = myAuftraggeber;
-  Datum = myDatum;
-  HNA = myHNA;
-  PSIa = myPSIa;
-  ZEBEV = myZEBEV;
-  Temperatur = myT;
-  mNN = mymNN;
+void TNET::WerteAbleiten() {
   // The saturation first: the rain water's deficit is a share of it at the
   // project's temperature and altitude.
-  cO2sat = O2Saettigung(myT, mymNN);
-  pks = PKsWert(myT);
-  crDO2 = myDO2;
+  cO2sat = O2Saettigung(Temperatur, mNN);
+  pks = PKsWert(Temperatur);
+  const TParameter r = CR;
   CR.Clear();
-  CR.BSB = myCrBSB;
-  CR.NH4 = myCrNH4;
-  CR.PH = myCrPH;
-  CR.ALK = myCrALK;
+  CR.BSB = r.BSB;
+  CR.NH4 = r.NH4;
+  CR.PH = r.PH;
+  CR.ALK = r.ALK;
   CR.CSB = 107;
-  CR.DO2 = myDO2 / 100 * cO2sat;
-  cDN.BSB = mydnBSB;
-  cDN.NH4 = mydnNH4;
-  const auto& liste = StandardReferenzListen().Kostra;
-  if (myRain)
-    Spenden = *myRain;
-  else if (liste.Count() > 0)
-    Spenden = liste.Eintraege.front();
+  CR.DO2 = crDO2 / 100 * cO2sat;
   SetzePsiTafel(Spenden.GetR15());
-  NAM = myNAM;
-  cS = mycS;
-  cM = mycM;
-  cI = mycI;
 }
 
 void TNET::Calc(const TRechnung& r) {

@@ -53,12 +53,11 @@ class TNET : public TElement {
 
   std::string Typ() const override { return Typcode(TArt::NET); }
 
-  // myRain null: the first series of the reference list.
-  void SetData(double myHNA, double myPSIa, const std::string& myNummer, const std::string& myName,
-               const std::string& myVariante, const std::string& myAuftraggeber, double myDatum,
-               int myZEBEV, bool myNAM, double mycS, double mycI, double mycM, double myCrBSB,
-               double myCrNH4, double myCrPH, double myCrALK, double mydnBSB, double mydnNH4,
-               double myDO2, double myT, const TSpenden* myRain, double mymNN);
+  // What follows from the entered values: the oxygen saturation and pKs at
+  // the project's temperature and altitude, the rain water (its COD, its
+  // oxygen as a share of the saturation, nothing else besides the entered
+  // BOD5, NH4-N, pH and alkalinity) and the runoff table of the rain series.
+  void WerteAbleiten();
 
   void Calc(const TRechnung& r) override;
   void SetzePsiTafel(double R15) { PsiTafel = BerechnePsiTafel(R15); }

@@ -18,9 +18,11 @@ TKLG::TKLG() {
   ETA.SetData(0, 5, 10, 15, 7.4, 2.8, 70, 0, 80);
 }
 
-void TKLG::SetData(double myBSB, double myNH4, double myPH, double myALK, double myDO2,
-                   const TNET& N) {
-  ETA.SetData(0, myBSB, myNH4, N.ckAFS63, myPH, myALK, N.ckCSB, 0, myDO2);
+void TKLG::WerteAbleiten(const TNET& N) {
+  ETA.Q = 0;
+  ETA.AFS = N.ckAFS63;
+  ETA.CSB = N.ckCSB;
+  ETA.GK = 0;
 }
 
 void TKLG::AssignValues(const TElement& e) {
@@ -79,14 +81,13 @@ TOMA::TOMA() {
   Do2KUE = 30;
 }
 
-void TOMA::SetData(double myQD, double myBSB, double myNH4, double myAFS, double myPH, double myALK,
-                   double myCSB, double myN, const std::string& myArt, std::int32_t myVolumen,
-                   double myMaxQKUE, bool myNebenschluss, double myDo2, double myDo2KUE,
-                   double myDO2BUE) {
-  ETA.SetData(myQD, myBSB / 100, myNH4 / 100, myAFS / 100, myPH, myALK, myCSB / 100, 0, myDo2);
-  TBauwerk::SetData(myQD, myMaxQKUE, myVolumen, myNebenschluss, 0, myDO2BUE, myDo2KUE, 0, 0);
-  N = myN;
-  Art = myArt;
+void TOMA::WerteAbleiten() {
+  ETA.Q = QD;
+  ETA.GK = 0;
+  Ased = 0;
+  rkrit = 0;
+  xDI = 0;
+  QDaktiv = QD;
 }
 
 void TOMA::AssignValues(const TElement& e) {
@@ -212,32 +213,10 @@ TVFL::TVFL() {
   RDN = 204.6;
 }
 
-void TVFL::SetData(double myKF, double myFZ, double myN, double myR, int myD) {
-  Kf = myKF;
-  FZ = myFZ;
-  N = myN;
-  RDN = myR;
-  RD = myD;
-}
-
 void TVFL::Calc(const TRechnung& r) {
   const double ab = Uebernehmen(r);
   // A_s = A_u / (k_f * 1e7 / (2 r) - 1)
   ASi = ab * 10000 * Kehrwert(1e7 * Kf * Kehrwert(2 * RDN) - 1);
-}
-
-void TVBE::SetData(const std::string& myRegen, double myFZ, double myFA, double myLS, double myBS,
-                   double myM, double myh, double myKFS, double myKFB, bool myVorreinigung) {
-  Reihe = myRegen;
-  FZ = myFZ;
-  Fa = myFA;
-  Ls = myLS;
-  Bs = myBS;
-  m = myM;
-  h = myh;
-  Kf = myKFS;
-  KFb = myKFB;
-  Vorreinigung = myVorreinigung;
 }
 
 void TVBE::Calc(const TRechnung& r) {
@@ -265,19 +244,6 @@ TVSC::TVSC() {
   DA = 1.2;
 }
 
-void TVSC::SetData(const std::string& myRegen, double myFZ, double myKF, double myKFF, double myHR,
-                   double myDI, double myDA, double myHF, double myHS) {
-  Reihe = myRegen;
-  FZ = myFZ;
-  Kf = myKF;
-  KFF = myKFF;
-  HR = myHR;
-  DI = myDI;
-  DA = myDA;
-  HF = myHF;
-  HS = myHS;
-}
-
 void TVSC::Calc(const TRechnung& r) {
   using std::numbers::pi;
   const double ab = Uebernehmen(r);
@@ -292,17 +258,6 @@ void TVSC::Calc(const TRechnung& r) {
 
 TVMU::TVMU() {
   Kf = 5e-5;
-}
-
-void TVMU::SetData(const std::string& myRegen, double myFZ, double myKF, double myL, double myB,
-                   double myZ, double myM) {
-  Reihe = myRegen;
-  FZ = myFZ;
-  Kf = myKF;
-  LM = myL;
-  BM = myB;
-  ZM = myZ;
-  M = myM;
 }
 
 void TVMU::Calc(const TRechnung& r) {
@@ -325,21 +280,6 @@ TVRI::TVRI() {
   HR = 1.0;
   Kf = 8e-5;
   SR = 0.35;
-}
-
-void TVRI::SetData(const std::string& myRegen, double myFZ, double myKF, double myLR, double myBR,
-                   double myHR, double mySR, double myDI, double myDA, double myAAus, int myA) {
-  Reihe = myRegen;
-  FZ = myFZ;
-  Kf = myKF;
-  LR = myLR;
-  BR = myBR;
-  HR = myHR;
-  SR = mySR;
-  DI = myDI;
-  DA = myDA;
-  AAus = myAAus;
-  A = myA;
 }
 
 void TVRI::Calc(const TRechnung& r) {

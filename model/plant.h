@@ -31,8 +31,9 @@ class TKLG : public TElement {
   TFrachten Ablauf;  // used by the simulation
 
   std::string Typ() const override { return Typcode(TArt::KLG); }
-  // AFS and CSB are the project's effluent values (N).
-  void SetData(double myBSB, double myNH4, double myPH, double myALK, double myDO2, const TNET& N);
+  // What follows from the entered effluent: AFS and CSB are the project's
+  // values (N); no flow and no inorganic carbon.
+  void WerteAbleiten(const TNET& N);
   void AssignValues(const TElement& e) override;
   void Calc(const TRechnung& r) override;
   // The step: what flowed in leaves with the effluent concentrations.
@@ -63,11 +64,10 @@ class TOMA : public TBauwerk {
   // Removes the shares ETA of BOD5, NH4-N, AFS63 and COD from the throttle
   // outflow and gives it the effluent's pH, alkalinity and oxygen deficit.
   void SimCalcDrossel(TSimulation& sim, double aAb) override;
-  // Removal rates in %.
-  void SetData(double myQD, double myBSB, double myNH4, double myAFS, double myPH, double myALK,
-               double myCSB, double myN, const std::string& myArt, std::int32_t myVolumen,
-               double myMaxQKUE, bool myNebenschluss, double myDo2, double myDo2KUE,
-               double myDO2BUE);
+  // What follows from the entered values: the removal record's flow is the
+  // throttle (the throttle in force too), no inorganic carbon; a measure has
+  // no settling area, critical rain or sewer gradient of its own.
+  void WerteAbleiten();
   void AssignValues(const TElement& e) override;
   void Calc(const TRechnung& r) override;
 };
@@ -110,7 +110,6 @@ class TVFL : public TVersickerung {
  public:
   TVFL();
   std::string Typ() const override { return Typcode(TArt::VFL); }
-  void SetData(double myKF, double myFZ, double myN, double myR, int myD);
   void Calc(const TRechnung& r) override;
 };
 
@@ -128,8 +127,6 @@ class TVBE : public TVersickerung {
   double QSmin = 0, QSmax = 0;       // l/s
 
   std::string Typ() const override { return Typcode(TArt::VBE); }
-  void SetData(const std::string& myRegen, double myFZ, double myFA, double myLS, double myBS,
-               double myM, double myh, double myKFS, double myKFB, bool myVorreinigung);
   void Calc(const TRechnung& r) override;
 };
 
@@ -145,8 +142,6 @@ class TVSC : public TVersickerung {
   double H = 0, HG = 0, KF2 = 0;
 
   std::string Typ() const override { return Typcode(TArt::VSC); }
-  void SetData(const std::string& myRegen, double myFZ, double myKF, double myKFF, double myHR,
-               double myDI, double myDA, double myHF, double myHS);
   void Calc(const TRechnung& r) override;
 };
 
@@ -161,8 +156,6 @@ class TVMU : public TVersickerung {
   double TE = 0;  // emptying time, s
 
   std::string Typ() const override { return Typcode(TArt::VMU); }
-  void SetData(const std::string& myRegen, double myFZ, double myKF, double myL, double myB,
-               double myZ, double myM);
   void Calc(const TRechnung& r) override;
 };
 
@@ -180,8 +173,6 @@ class TVRI : public TVersickerung {
   double QA = 0, QDR = 0, QZU = 0, QAUS = 0;
 
   std::string Typ() const override { return Typcode(TArt::VRI); }
-  void SetData(const std::string& myRegen, double myFZ, double myKF, double myLR, double myBR,
-               double myHR, double mySR, double myDI, double myDA, double myAAus, int myA);
   void Calc(const TRechnung& r) override;
 };
 
@@ -215,10 +206,6 @@ class TAEO : public TElement {
   std::vector<TStartCondition> ABs;
 
   std::string Typ() const override { return Typcode(TArt::AEO); }
-  void SetData(double myKD, double myKB) {
-    kD = myKD;
-    kB = myKB;
-  }
   void AssignValues(const TElement& e) override;
 
   // Empties the stores and derives the units' retention from their curve

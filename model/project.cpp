@@ -67,12 +67,10 @@ TReferenzListen MacheStandardListen() {
   l.Kostra.AddRain("Reinhold (n=0,1)", ReinholdReihe(0.1));
   l.Kostra.AddRain("Reinhold (n=0,2)", ReinholdReihe(0.2));
   l.Kostra.AddRain("Reinhold (n=0,5)", ReinholdReihe(0.5));
-  l.Kostra.AddRain("Muster A138 (n=0,1)",
-                   {0.1, 398.3, 238.0, 176.4, 142.7, 106.0, 78.8, 63.9, 47.7, 38.8, 28.9, 23.5,
-                    17.5, 13.1, 10.6, 7.7, 6.2, 3.4, 2.6});
-  l.Kostra.AddRain("Muster A138 (n=0,2)",
-                   {0.2, 338.3, 204.6, 152.6, 124.0, 92.6, 69.2, 56.4, 42.0, 34.1, 25.4, 20.7,
-                    15.4, 11.5, 9.3, 6.8, 5.5, 3.0, 2.3});
+  l.Kostra.AddRain("Muster A138 (n=0,1)", {0.1, 398.3, 238.0, 176.4, 142.7, 106.0, 78.8, 63.9, 47.7,
+                                           38.8, 28.9, 23.5, 17.5, 13.1, 10.6, 7.7, 6.2, 3.4, 2.6});
+  l.Kostra.AddRain("Muster A138 (n=0,2)", {0.2, 338.3, 204.6, 152.6, 124.0, 92.6, 69.2, 56.4, 42.0,
+                                           34.1, 25.4, 20.7, 15.4, 11.5, 9.3, 6.8, 5.5, 3.0, 2.3});
 
   std::array<double, 24> eins;
   eins.fill(1.0);
@@ -126,7 +124,9 @@ double O2Saettigung(double T, double h) {
          std::exp(-h / 7991.0185);
 }
 
-double PKsWert(double T) { return 2729.92 / (T + 273.2) + 0.09018; }
+double PKsWert(double T) {
+  return 2729.92 / (T + 273.2) + 0.09018;
+}
 
 TPsiTafel BerechnePsiTafel(double R15) {
   if (!(R15 > 75)) return Zeile(0);  // also for NaN

@@ -35,7 +35,6 @@ class TREG : public TElement {
   std::string FFormat;             // "M" or "L"
 
   std::string Typ() const override { return Typcode(TArt::REG); }
-  void SetData(const std::string& myFileName) { FileName = myFileName; }
   void AssignValues(const TElement& e) override;
   // A rain gauge carries no water: its verification takes no inflow (the
   // accumulator may still hold another element's) and leaves its outflow

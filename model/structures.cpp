@@ -64,21 +64,6 @@ void RegenabflussUnabminderbar(TSUM& s) {
 
 // ---------------------------------------------------------------- TBauwerk
 
-void TBauwerk::SetData(double myQD, double myMaxQKUE, std::int32_t myVolumen, bool myNebenschluss,
-                       double myAsed, double myDO2BUE, double myDO2KUE, double myrkrit,
-                       double myxDI) {
-  QD = myQD;
-  MaxQKUE = myMaxQKUE;
-  Volumen = myVolumen;
-  Nebenschluss = myNebenschluss;
-  Ased = myAsed;
-  DO2BUE = myDO2BUE;
-  Do2KUE = myDO2KUE;
-  rkrit = myrkrit;
-  xDI = myxDI;
-  QDaktiv = myQD;
-}
-
 void TBauwerk::AssignValues(const TElement& e) {
   TElement::AssignValues(e);
   const auto* b = dynamic_cast<const TBauwerk*>(&e);

@@ -78,8 +78,6 @@ class TBauwerk : public TElement {
 
   const TElement& Vorbelastung() const { return BUE; }
 
-  void SetData(double myQD, double myMaxQKUE, std::int32_t myVolumen, bool myNebenschluss,
-               double myAsed, double myDO2BUE, double myDO2KUE, double myrkrit, double myxDI);
   void AssignValues(const TElement& e) override;
 
   // Treats the throttle outflow of the step, of which the share aAb came

@@ -8,9 +8,15 @@
 
 namespace t21 {
 
-double TSUM::NGm() const { return AExNG * Kehrwert(SUMAE); }
-double TSUM::csCSB() const { return BSCSB * Kehrwert(QS()); }
-double TSUM::ctCSB() const { return BSCSB * Kehrwert(QT()); }
+double TSUM::NGm() const {
+  return AExNG * Kehrwert(SUMAE);
+}
+double TSUM::csCSB() const {
+  return BSCSB * Kehrwert(QS());
+}
+double TSUM::ctCSB() const {
+  return BSCSB * Kehrwert(QT());
+}
 
 int TSUM::TM() const {
   const double ng = NGm();

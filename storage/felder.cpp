@@ -492,24 +492,53 @@ const std::vector<TElementFeld> kOMA = {
     Wert<&TOMA::Do2KUE>("DO2KUE", nullptr, nullptr),
 };
 
-// Surface areas and swales (their values in the project file: the named
-// values of the kinds without a record of their own).
+// Surface areas. In the project file the values of the kinds without a
+// record of their own are named values (WerteInDatei).
 const std::vector<TElementFeld> kAEO = {
-    Wert<&TAEO::kB>("kB", nullptr, nullptr),
-    Wert<&TAEO::kD>("kD", nullptr, nullptr),
+    Wert<&TAEO::kB>("kB", "kB", nullptr),
+    Wert<&TAEO::kD>("kD", "kD", nullptr),
 };
-const std::vector<TElementFeld> kVBE = {
-    Wert<&TVBE::Reihe>("Regen", nullptr, nullptr),
-    Wert<&TVBE::FZ>("FZ", nullptr, nullptr),
-    Wert<&TVBE::Fa>("FA", nullptr, nullptr),
-    Wert<&TVBE::Ls>("LS", nullptr, nullptr),
-    Wert<&TVBE::Bs>("BS", nullptr, nullptr),
-    Wert<&TVBE::m>("M", nullptr, nullptr),
-    Wert<&TVBE::h>("Z", nullptr, nullptr),
-    Wert<&TVBE::Kf>("KFS", nullptr, nullptr),
-    Wert<&TVBE::KFb>("KFB", nullptr, nullptr),
-    Wert<&TVBE::Vorreinigung>("Vorreinigung", nullptr, nullptr),
-};
+
+// The infiltration facilities: permeability, safety factor, frequency,
+// duration and intensity of every kind, then the kind's own sizes. Only the
+// basin takes its values from its table; the tables of the others name the
+// values for whoever sets them by column.
+std::vector<TElementFeld> Versickerung(const char* kf, const char* fz, const char* n,
+                                       const char* rd, const char* rdn, const char* reihe,
+                                       std::initializer_list<TElementFeld> eigene) {
+  std::vector<TElementFeld> r = {
+      Wert<&TVersickerung::Kf>(kf, "Kf", nullptr),
+      Wert<&TVersickerung::FZ>(fz, "FZ", nullptr),
+      Wert<&TVersickerung::N>(n, "N", nullptr),
+      Wert<&TVersickerung::RD>(rd, "RD", nullptr),
+      Wert<&TVersickerung::RDN>(rdn, "RDN", nullptr),
+      Wert<&TVersickerung::Reihe>(reihe, "Reihe", nullptr),
+  };
+  r.insert(r.end(), eigene.begin(), eigene.end());
+  return r;
+}
+const std::vector<TElementFeld> kVFL = Versickerung("KF", nullptr, "N", "D", "R", nullptr, {});
+const std::vector<TElementFeld> kVBE =
+    Versickerung("KFS", "FZ", nullptr, nullptr, nullptr, "Regen",
+                 {Wert<&TVBE::Ls>("LS", "Ls", nullptr), Wert<&TVBE::Bs>("BS", "Bs", nullptr),
+                  Wert<&TVBE::KFb>("KFB", "KFb", nullptr), Wert<&TVBE::Fa>("FA", "Fa", nullptr),
+                  Wert<&TVBE::m>("M", "m", nullptr), Wert<&TVBE::h>("Z", "h", nullptr),
+                  Wert<&TVBE::Vorreinigung>("Vorreinigung", "Vorreinigung", nullptr)});
+const std::vector<TElementFeld> kVSC =
+    Versickerung("KF", "FZ", nullptr, nullptr, nullptr, "Regen",
+                 {Wert<&TVSC::KFF>("KFF", "KFF", nullptr), Wert<&TVSC::HR>("HR", "HR", nullptr),
+                  Wert<&TVSC::DI>("DI", "DI", nullptr), Wert<&TVSC::DA>("DA", "DA", nullptr),
+                  Wert<&TVSC::HF>("HF", "HF", nullptr), Wert<&TVSC::HS>("HS", "HS", nullptr)});
+const std::vector<TElementFeld> kVMU =
+    Versickerung("KF", "FZ", nullptr, nullptr, nullptr, "Reihe",
+                 {Wert<&TVMU::BM>("B", "BM", nullptr), Wert<&TVMU::LM>("L", "LM", nullptr),
+                  Wert<&TVMU::ZM>("Z", "ZM", nullptr), Wert<&TVMU::M>("M", "M", nullptr)});
+const std::vector<TElementFeld> kVRI =
+    Versickerung("KF", "FZ", nullptr, nullptr, nullptr, "Regen",
+                 {Wert<&TVRI::LR>("LR", "LR", nullptr), Wert<&TVRI::BR>("BR", "BR", nullptr),
+                  Wert<&TVRI::HR>("HR", "HR", nullptr), Wert<&TVRI::SR>("SR", "SR", nullptr),
+                  Wert<&TVRI::AAus>("AAUS", "AAus", nullptr), Wert<&TVRI::DI>("DI", "DI", nullptr),
+                  Wert<&TVRI::DA>("DA", "DA", nullptr), Wert<&TVRI::A>("A", nullptr, nullptr)});
 
 // The entered background of a discharge point: its set CV holds loads, the
 // table concentrations, the pH without the surcharge of a eutrophic river.
@@ -519,103 +548,123 @@ double EingabePH(const TEST& est) {
   if (est.EUTROPH == "3") return ph - 1.0;
   return ph;
 }
-template <double (TParameter::*F)() const>
+// The table shows the background as the element holds it and takes it back
+// as entered (Hintergrund, from which the element derives CV).
+template <double (TParameter::*F)() const, double THintergrund::*H>
 TElementFeld Hintergrund(const char* spalte) {
-  return {spalte,  nullptr,
-          nullptr, [](const TElement& e) { return TWert((static_cast<const TEST&>(e).CV.*F)()); },
-          nullptr, false};
+  return {spalte,
+          nullptr,
+          nullptr,
+          [](const TElement& e) { return TWert((static_cast<const TEST&>(e).CV.*F)()); },
+          [](TElement& e, const TWert& w) { static_cast<TEST&>(e).Hintergrund.*H = AlsZahl(w); },
+          true};
 }
 
 // Discharge point: its profile, river, protection and recolonisation values.
 // Its GetData hands the table to SetData, which builds the background set
 // with the project's oxygen saturation; the file keeps the background as a
 // quality record of its own.
-const std::vector<TElementFeld> kEST = {
-    Teil<&TEST::Profil, &TProfil::SOLO>("SOLO", "SOLO", "Sohle oben"),
-    Teil<&TEST::Profil, &TProfil::SOLU>("SOLU", "SOLU", "Sohle unten"),
-    Teil<&TEST::Profil, &TProfil::LEN>("LEN", "LEN", "Länge"),
-    Wert<&TEST::Drosselung>("Abflussdrosselung", "Abflussdrosselung", "Abflussdrosselung"),
-    // the throttle of the point; the file keeps it in the structure record
-    Wert<&TEST::QD>("QD", nullptr, "QD"),
-    Wert<&TEST::MaxQKUE>(nullptr, nullptr, "maxQKUE"),
-    Wert<&TEST::Volumen>("Volumen", nullptr, "Volumen"),
-    Teil<&TEST::Profil, &TProfil::PB>("BSO", "BSO", "Sohlbreite"),
-    Teil<&TEST::Profil, &TProfil::PH>("HB", "HB", "Böschungshöhe"),
-    Teil<&TEST::Profil, &TProfil::BWSP>("BWSP", "BWSP", "Spiegelbreite"),
-    {"KST", "KST", "Stricklerwert", &LiesSatz<&TEST::Profil, &TProfil::KB>,
-     [](TElement& e, const TWert& w) {
-       if (!IstNull(w)) static_cast<TEST&>(e).Profil.KB = AlsZahl(w);
-     },
-     true},
-    Wert<&TEST::HMNQ>("HMNQ", "HMNQ", "Fließtiefe bei MNQ"),
-    Wert<&TEST::VMNQ>("VMNQ", "VMNQ", "Fließgeschwindigkeit bei MNQ"),
-    Wert<&TEST::AE0>("AE0", "AEO", "AEo"),
-    Wert<&TEST::_mnq>("_MNQ", "_MNQ", "MNq"),
-    Wert<&TEST::_HQ1pnat>("_HQ1", "_HQ1", "Hq1"),
-    Wert<&TEST::LQuell>("LQUELL", "LQUELL", "Quellabstand"),
-    WertWennDa<&TEST::X>("X", "X", "x"),
-    {nullptr, nullptr, "Lage",
-     [](const TElement& e) { return TWert(static_cast<double>(static_cast<const TEST&>(e).Lage)); },
-     nullptr, false},
-    // the background set as the element holds it (loads)
-    Satz<&TEST::CV, &TParameter::BSB>(nullptr, "cv BSB5", false),
-    Satz<&TEST::CV, &TParameter::NH4>(nullptr, "cv NH4-N", false),
-    Satz<&TEST::CV, &TParameter::AFS>(nullptr, "cv AFS 63", false),
-    Satz<&TEST::CV, &TParameter::PH>(nullptr, "cv pH", false),
-    Satz<&TEST::CV, &TParameter::ALK>(nullptr, "cv ALK", false),
-    Wert<&TEST::QUELL>("QUELLE", "QUELLE", "QUELLE"),
-    Wert<&TEST::QUELLLAUF>("QUELLLAUF", "QUELLLAUF", "QUELLLAUF"),
-    Wert<&TEST::TEMPORAER>("TEMPORAER", "TEMPORAER", "TEMPORAER"),
-    Wert<&TEST::ORGANISCH>("ORGANISCH", "ORGANISCH", "ORGANISCH"),
-    Wert<&TEST::STAU>("STAU", "STAU", "STAU"),
-    Wert<&TEST::Salmoniden>("Salmoniden", "Salmoniden", "SALMONIDEN"),
-    Wert<&TEST::GUETE>("GUETE", "GUETE", "GUETE"),
-    Wert<&TEST::STRUKTUR>("STRUKTUR", "STRUKTUR", "STRUKTURGUETE"),
-    // a file without the code: "0"
-    {"EUTROPH", "EUTROPH", "EUTROPH", &Lies<&TEST::EUTROPH>,
-     [](TElement& e, const TWert& w) {
-       static_cast<TEST&>(e).EUTROPH = IstNull(w) ? std::string("0") : AlsText(w);
-     },
-     true},
-    WertWennDa<&TEST::Lage>("LAGE", "Lage", "LAGE"),
-    {nullptr, nullptr, "D0", nullptr, nullptr, false,
-     [](const TElement& e, const TNET& n) {
-       return TWert(static_cast<const TEST&>(e).D0(n.cO2sat));
-     }},
-    // the recolonisation potential; codes as texts in the table
-    Teil<&TEST::WBP, &TWBP::WBP1StrukturO>("WBP1StrukturO", "StrukturO", "WBP: Struktur O"),
-    Teil<&TEST::WBP, &TWBP::WBP1StrukturU>("WBP1StrukturU", "StrukturU", "WBP: Struktur U"),
-    Teil<&TEST::WBP, &TWBP::WBP1Aufwander>("WBP1Aufwander", "Aufwander", "WBP: Aufwander"),
-    Teil<&TEST::WBP, &TWBP::WBP1AufUndAb>("WBP1AufUndAb", "AufUndAb", "WBP: AufUndAb"),
-    Teil<&TEST::WBP, &TWBP::WBP1ZuflussO>("WBP1ZuflussO", "ZuflussO", nullptr),
-    Teil<&TEST::WBP, &TWBP::WBP1ZuflussU>("WBP1ZuflussU", "ZuflussU", nullptr),
-    // the inflow flags read True or False in the text
-    {nullptr, nullptr, "WBP: Zufluss O",
-     [](const TElement& e) {
-       return TWert(std::string(static_cast<const TEST&>(e).WBP.WBP1ZuflussO ? "True" : "False"));
-     },
-     nullptr, false},
-    {nullptr, nullptr, "WBP: Zufluss U",
-     [](const TElement& e) {
-       return TWert(std::string(static_cast<const TEST&>(e).WBP.WBP1ZuflussU ? "True" : "False"));
-     },
-     nullptr, false},
-    Teil<&TEST::WBP, &TWBP::WBP1Punkte>(nullptr, nullptr, "WBP: Punkte", false),
-    Teil<&TEST::WBP, &TWBP::WBP1N>(nullptr, nullptr, "WBP: N", false),
-    {nullptr, nullptr, "MNQ",
-     [](const TElement& e) { return TWert(static_cast<const TEST&>(e).MNQ()); }, nullptr, false},
-    {nullptr, nullptr, "HQ1",
-     [](const TElement& e) { return TWert(static_cast<const TEST&>(e).HQ1pnat()); }, nullptr,
-     false},
-    // the background as entered
-    Hintergrund<&TParameter::cBSB>("BSB"),
-    Hintergrund<&TParameter::cNH4>("NH4"),
-    Wert<&TEST::AFSgrenzwert>("AFS", nullptr, nullptr),
-    Hintergrund<&TParameter::cCSB>("CSB"),
-    {"PH", nullptr, nullptr,
-     [](const TElement& e) { return TWert(EingabePH(static_cast<const TEST&>(e))); }, nullptr,
-     false},
-    Hintergrund<&TParameter::cALK>("ALK"),
+const std::vector<TElementFeld>
+    kEST =
+        {
+            Teil<&TEST::Profil, &TProfil::SOLO>("SOLO", "SOLO", "Sohle oben"),
+            Teil<&TEST::Profil, &TProfil::SOLU>("SOLU", "SOLU", "Sohle unten"),
+            Teil<&TEST::Profil, &TProfil::LEN>("LEN", "LEN", "Länge"),
+            Wert<&TEST::Drosselung>("Abflussdrosselung", "Abflussdrosselung", "Abflussdrosselung"),
+            // the throttle of the point; the file keeps it in the structure record
+            Wert<&TEST::QD>("QD", nullptr, "QD"),
+            Wert<&TEST::MaxQKUE>(nullptr, nullptr, "maxQKUE"),
+            Wert<&TEST::Volumen>("Volumen", nullptr, "Volumen"),
+            Teil<&TEST::Profil, &TProfil::PB>("BSO", "BSO", "Sohlbreite"),
+            Teil<&TEST::Profil, &TProfil::PH>("HB", "HB", "Böschungshöhe"),
+            Teil<&TEST::Profil, &TProfil::BWSP>("BWSP", "BWSP", "Spiegelbreite"),
+            {"KST", "KST", "Stricklerwert", &LiesSatz<&TEST::Profil, &TProfil::KB>,
+             [](TElement& e, const TWert& w) {
+               if (!IstNull(w)) static_cast<TEST&>(e).Profil.KB = AlsZahl(w);
+             },
+             true},
+            Wert<&TEST::HMNQ>("HMNQ", "HMNQ", "Fließtiefe bei MNQ"),
+            Wert<&TEST::VMNQ>("VMNQ", "VMNQ", "Fließgeschwindigkeit bei MNQ"),
+            Wert<&TEST::AE0>("AE0", "AEO", "AEo"),
+            Wert<&TEST::_mnq>("_MNQ", "_MNQ", "MNq"),
+            Wert<&TEST::_HQ1pnat>("_HQ1", "_HQ1", "Hq1"),
+            Wert<&TEST::LQuell>("LQUELL", "LQUELL", "Quellabstand"),
+            WertWennDa<&TEST::X>("X", "X", "x"),
+            {nullptr, nullptr, "Lage",
+             [](const TElement& e) {
+               return TWert(static_cast<double>(static_cast<const TEST&>(e).Lage));
+             },
+             nullptr, false},
+            // the background set as the element holds it (loads)
+            Satz<&TEST::CV, &TParameter::BSB>(nullptr, "cv BSB5", false),
+            Satz<&TEST::CV, &TParameter::NH4>(nullptr, "cv NH4-N", false),
+            Satz<&TEST::CV, &TParameter::AFS>(nullptr, "cv AFS 63", false),
+            Satz<&TEST::CV, &TParameter::PH>(nullptr, "cv pH", false),
+            Satz<&TEST::CV, &TParameter::ALK>(nullptr, "cv ALK", false),
+            Wert<&TEST::QUELL>("QUELLE", "QUELLE", "QUELLE"),
+            Wert<&TEST::QUELLLAUF>("QUELLLAUF", "QUELLLAUF", "QUELLLAUF"),
+            Wert<&TEST::TEMPORAER>("TEMPORAER", "TEMPORAER", "TEMPORAER"),
+            Wert<&TEST::ORGANISCH>("ORGANISCH", "ORGANISCH", "ORGANISCH"),
+            Wert<&TEST::STAU>("STAU", "STAU", "STAU"),
+            Wert<&TEST::Salmoniden>("Salmoniden", "Salmoniden", "SALMONIDEN"),
+            Wert<&TEST::GUETE>("GUETE", "GUETE", "GUETE"),
+            Wert<&TEST::STRUKTUR>("STRUKTUR", "STRUKTUR", "STRUKTURGUETE"),
+            // a file without the code: "0"
+            {"EUTROPH", "EUTROPH", "EUTROPH", &Lies<&TEST::EUTROPH>,
+             [](TElement& e, const TWert& w) {
+               static_cast<TEST&>(e).EUTROPH = IstNull(w) ? std::string("0") : AlsText(w);
+             },
+             true},
+            WertWennDa<&TEST::Lage>("LAGE", "Lage", "LAGE"),
+            {nullptr, nullptr, "D0", nullptr, nullptr, false,
+             [](const TElement& e, const TNET& n) {
+               return TWert(static_cast<const TEST&>(e).D0(n.cO2sat));
+             }},
+            // the recolonisation potential; codes as texts in the table
+            Teil<&TEST::WBP, &TWBP::WBP1StrukturO>("WBP1StrukturO", "StrukturO", "WBP: Struktur O"),
+            Teil<&TEST::WBP, &TWBP::WBP1StrukturU>("WBP1StrukturU", "StrukturU", "WBP: Struktur U"),
+            Teil<&TEST::WBP, &TWBP::WBP1Aufwander>("WBP1Aufwander", "Aufwander", "WBP: Aufwander"),
+            Teil<&TEST::WBP, &TWBP::WBP1AufUndAb>("WBP1AufUndAb", "AufUndAb", "WBP: AufUndAb"),
+            Teil<&TEST::WBP, &TWBP::WBP1ZuflussO>("WBP1ZuflussO", "ZuflussO", nullptr),
+            Teil<&TEST::WBP, &TWBP::WBP1ZuflussU>("WBP1ZuflussU", "ZuflussU", nullptr),
+            // the inflow flags read True or False in the text
+            {nullptr, nullptr, "WBP: Zufluss O",
+             [](const TElement& e) {
+               return TWert(
+                   std::string(static_cast<const TEST&>(e).WBP.WBP1ZuflussO ? "True" : "False"));
+             },
+             nullptr, false},
+            {nullptr, nullptr, "WBP: Zufluss U",
+             [](const TElement& e) {
+               return TWert(
+                   std::string(static_cast<const TEST&>(e).WBP.WBP1ZuflussU ? "True" : "False"));
+             },
+             nullptr, false},
+            Teil<&TEST::WBP, &TWBP::WBP1Punkte>(nullptr, nullptr, "WBP: Punkte", false),
+            Teil<&TEST::WBP, &TWBP::WBP1N>(nullptr, nullptr, "WBP: N", false),
+            {nullptr, nullptr, "MNQ",
+             [](const TElement& e) { return TWert(static_cast<const TEST&>(e).MNQ()); }, nullptr,
+             false},
+            {nullptr, nullptr, "HQ1",
+             [](const TElement& e) { return TWert(static_cast<const TEST&>(e).HQ1pnat()); },
+             nullptr, false},
+            // the background as entered
+            Hintergrund<&TParameter::cBSB, &THintergrund::BSB>("BSB"),
+            Hintergrund<&TParameter::cNH4, &THintergrund::NH4>("NH4"),
+            // the suspended solids: the limit of the point and its background
+            {
+                "AFS", nullptr, nullptr, &Lies<&TEST::AFSgrenzwert>,
+                [](TElement& e, const TWert& w) {
+                  auto& est = static_cast<TEST&>(e);
+                  est.AFSgrenzwert = est.Hintergrund.AFS = AlsZahl(w);
+                },
+                true},
+            Hintergrund<&TParameter::cCSB, &THintergrund::CSB>("CSB"),
+            {"PH", nullptr, nullptr,
+             [](const TElement& e) { return TWert(EingabePH(static_cast<const TEST&>(e))); },
+             [](TElement& e, const TWert& w) { static_cast<TEST&>(e).Hintergrund.PH = AlsZahl(w); },
+             true},
+            Hintergrund<&TParameter::cALK, &THintergrund::ALK>("ALK"),
 };
 
 // Connectors and rain gauges.
@@ -624,20 +673,121 @@ const std::vector<TElementFeld> kREG = {Wert<&TREG::FileName>("FileName", "FileN
 
 const std::vector<TElementFeld> kKeine;
 
+// What each kind derives from its entered values.
+void NetzAbleiten(TElement& e, const TNET&) {
+  static_cast<TNET&>(e).WerteAbleiten();
+}
+void KezAbleiten(TElement& e, const TNET&) {
+  static_cast<TKEZ&>(e).KonzentrationenSetzen();
+}
+void BauwerkAbleiten(TElement& e, const TNET&) {
+  auto& b = static_cast<TBauwerk&>(e);
+  b.QDaktiv = b.QD;
+}
+void EstAbleiten(TElement& e, const TNET& n) {
+  static_cast<TEST&>(e).WerteAbleiten(O2Saettigung(n.Temperatur, n.mNN));
+}
+void OmaAbleiten(TElement& e, const TNET&) {
+  static_cast<TOMA&>(e).WerteAbleiten();
+}
+void KlgAbleiten(TElement& e, const TNET& n) {
+  static_cast<TKLG&>(e).WerteAbleiten(n);
+}
+
+struct TArtEintrag {
+  std::initializer_list<const char*> Codes;
+  TArtFelder Art;
+};
+const TArtEintrag kArten[] = {
+    {{"NET"}, {"CDSNet", &kNET, &NetzAbleiten, true}},
+    {{"KEM", "KES", "KER"}, {"CDSKEZ", &kKEZ, &KezAbleiten, true}},
+    {{"RU", "RUB", "RKB"}, {"CDSEbw", &kEBW, &BauwerkAbleiten, true}},
+    {{"KLG"}, {"CDSKlg", &kKLG, &KlgAbleiten, true}},
+    {{"OMA"}, {"CDSOma", &kOMA, &OmaAbleiten, true}},
+    {{"EST"}, {"CDSEst", &kEST, &EstAbleiten, true}},
+    {{"CON"}, {"CDSCON", &kCON, nullptr, true}},
+    {{"REG"}, {"CDSREG", &kREG, nullptr, true}},
+    {{"AEO"}, {"CDSAEO", &kAEO, nullptr, true}},
+    {{"VBE"}, {"CDSVBE", &kVBE, nullptr, true}},
+    {{"VFL"}, {"CDSVFL", &kVFL, nullptr, false}},
+    {{"VSC"}, {"CDSVSC", &kVSC, nullptr, false}},
+    {{"VMU"}, {"CDSVMU", &kVMU, nullptr, false}},
+    {{"VRI"}, {"CDSVRI", &kVRI, nullptr, false}},
+};
+
 }  // namespace
 
+const TArtFelder* ArtFelder(std::string_view typ) {
+  const std::string code = NeuerTypcode(typ);
+  for (const TArtEintrag& a : kArten)
+    for (const char* c : a.Codes)
+      if (code == c) return &a.Art;
+  return nullptr;
+}
+
 const std::vector<TElementFeld>& ElementFelder(std::string_view tabelle) {
-  if (tabelle == "CDSNet") return kNET;
-  if (tabelle == "CDSKEZ") return kKEZ;
-  if (tabelle == "CDSEbw") return kEBW;
-  if (tabelle == "CDSKlg") return kKLG;
-  if (tabelle == "CDSOma") return kOMA;
-  if (tabelle == "CDSAEO") return kAEO;
-  if (tabelle == "CDSVBE") return kVBE;
-  if (tabelle == "CDSEst") return kEST;
-  if (tabelle == "CDSCON") return kCON;
-  if (tabelle == "CDSREG") return kREG;
+  for (const TArtEintrag& a : kArten)
+    if (tabelle == a.Art.Tabelle) return *a.Art.Felder;
   return kKeine;
+}
+
+bool FeldSetzen(TElement& e, std::string_view name, const TWert& w, const TNET& netz) {
+  const TArtFelder* art = ArtFelder(e.Typ());
+  if (!art) return false;
+  const TElementFeld* feld = nullptr;
+  for (const TElementFeld& f : *art->Felder)
+    if (f.Schreiben && f.Spalte && name == f.Spalte) {
+      feld = &f;
+      break;
+    }
+  if (!feld)
+    for (const TElementFeld& f : *art->Felder)
+      if (f.Schreiben && f.Datei && name == f.Datei) {
+        feld = &f;
+        break;
+      }
+  if (!feld) return false;
+  feld->Schreiben(e, w);
+  if (art->Ableiten) art->Ableiten(e, netz);
+  return true;
+}
+
+void WerteInDatei(const TElement& e, TTabelle& t) {
+  const TArtFelder* art = ArtFelder(e.Typ());
+  if (!art) return;
+  // numbers, texts, switches
+  for (int durchgang = 0; durchgang < 3; ++durchgang)
+    for (const TElementFeld& f : *art->Felder) {
+      if (!f.Datei || !f.Lesen) continue;
+      const TWert w = f.Lesen(e);
+      const bool text = std::holds_alternative<std::string>(w);
+      const bool schalter = std::holds_alternative<bool>(w);
+      if (durchgang != (text ? 1 : schalter ? 2 : 0)) continue;
+      const int r = t.Anhaengen();
+      t.Setze(r, "Name", std::string(f.Datei));
+      if (text)
+        t.Setze(r, "Text", w);
+      else
+        t.Setze(r, "Wert", schalter ? (std::get<bool>(w) ? 1.0 : 0.0) : AlsZahl(w));
+    }
+}
+
+void WerteAusDatei(TElement& e, const TTabelle& t) {
+  const TArtFelder* art = ArtFelder(e.Typ());
+  if (!art) return;
+  for (int z = 0; z < t.Anzahl(); ++z) {
+    const std::string name = AlsText(t.Wert(z, "Name"));
+    for (const TElementFeld& f : *art->Felder) {
+      if (!f.Datei || !f.Schreiben || name != f.Datei) continue;
+      const TWert w = f.Lesen(e);
+      if (std::holds_alternative<std::string>(w))
+        f.Schreiben(e, TWert(AlsText(t.Wert(z, "Text"))));
+      else if (std::holds_alternative<bool>(w))
+        f.Schreiben(e, TWert(AlsZahl(t.Wert(z, "Wert")) != 0));
+      else
+        f.Schreiben(e, TWert(AlsZahl(t.Wert(z, "Wert"))));
+    }
+  }
 }
 
 void FelderInTabelle(const TElement& e, std::string_view tabelle, TTabelle& t, int z) {

@@ -82,10 +82,37 @@ const std::vector<TElementFeld>& ElementFelder(std::string_view tabelle);
 // its inputs back from it (GetData).
 void FelderInTabelle(const TElement& e, std::string_view tabelle, TTabelle& t, int z);
 void FelderAusTabelle(TElement& e, std::string_view tabelle, const TTabelle& t, int z);
+// What an element kind keeps in which descriptors: the project table whose
+// columns they name, what the kind derives from its entered values (the
+// project record given for the kinds that need it), and whether SaveData
+// and GetData go through that table (the infiltration facilities other than
+// the basin keep their values when they read their records).
+struct TArtFelder {
+  const char* Tabelle;
+  const std::vector<TElementFeld>* Felder;
+  void (*Ableiten)(TElement&, const TNET&);
+  bool UeberTabelle;
+};
+// The kind of a type code (older codes included); null for a kind without
+// values of its own (sub-areas, drawing shapes).
+const TArtFelder* ArtFelder(std::string_view typ);
+
+// Sets one value of the element, named by its column in the kind's table
+// or, for a value the table does not hold, by its column in the project
+// file, and derives what the kind derives from it. False for a name the
+// kind does not take.
+bool FeldSetzen(TElement& e, std::string_view name, const TWert& w, const TNET& netz);
+
 // The element's values into its record of the project file and back; a
 // column missing from the file reads as null.
 void FelderInDatei(const TElement& e, std::string_view tabelle, TTabelle& t, int z);
 void FelderAusDatei(TElement& e, std::string_view tabelle, const TTabelle& t, int z);
+// The named values of a kind without a record of its own in the project
+// file (surface areas, infiltration facilities): rows Name and Wert (a
+// switch as 1 or 0) or Text, the numbers first, then the texts, then the
+// switches. Rows of unknown names are ignored.
+void WerteInDatei(const TElement& e, TTabelle& t);
+void WerteAusDatei(TElement& e, const TTabelle& t);
 // The headers of the tabular text and the element's values, in order:
 // numbers as numbers, integers as digits, switches as -1/0, texts as they are.
 std::vector<std::string> FelderCSVKopf(std::string_view tabelle);

@@ -168,55 +168,6 @@ void Par(TTabelle& par, const char* art, const TParameter& p, bool mitQ, bool mi
   if (t) par.Setze(z, "T", *t);
 }
 
-// The input values of the kinds without a type record of their own.
-struct TWerte {
-  std::vector<std::pair<const char*, double*>> Zahlen;
-  std::vector<std::pair<const char*, std::string*>> Texte;
-  std::vector<std::pair<const char*, bool*>> Schalter;
-  TAEs* Flaechen = nullptr;
-};
-
-TWerte WerteVon(TElement& e) {
-  TWerte w;
-  if (auto* a = dynamic_cast<TAEO*>(&e)) {
-    w.Zahlen = {{"kB", &a->kB}, {"kD", &a->kD}};
-  } else if (auto* v = dynamic_cast<TVersickerung*>(&e)) {
-    w.Zahlen = {{"Kf", &v->Kf}, {"FZ", &v->FZ}, {"N", &v->N}, {"RD", &v->RD}, {"RDN", &v->RDN}};
-    w.Texte = {{"Reihe", &v->Reihe}};
-    w.Flaechen = &v->AEs;
-    auto dazu = [&w](std::initializer_list<std::pair<const char*, double*>> l) {
-      w.Zahlen.insert(w.Zahlen.end(), l.begin(), l.end());
-    };
-    if (auto* b = dynamic_cast<TVBE*>(&e)) {
-      dazu({{"Ls", &b->Ls},
-            {"Bs", &b->Bs},
-            {"KFb", &b->KFb},
-            {"Fa", &b->Fa},
-            {"m", &b->m},
-            {"h", &b->h}});
-      w.Schalter = {{"Vorreinigung", &b->Vorreinigung}};
-    }
-    if (auto* c = dynamic_cast<TVSC*>(&e))
-      dazu({{"KFF", &c->KFF},
-            {"HR", &c->HR},
-            {"DI", &c->DI},
-            {"DA", &c->DA},
-            {"HF", &c->HF},
-            {"HS", &c->HS}});
-    if (auto* m = dynamic_cast<TVMU*>(&e))
-      dazu({{"BM", &m->BM}, {"LM", &m->LM}, {"ZM", &m->ZM}, {"M", &m->M}});
-    if (auto* r = dynamic_cast<TVRI*>(&e))
-      dazu({{"LR", &r->LR},
-            {"BR", &r->BR},
-            {"HR", &r->HR},
-            {"SR", &r->SR},
-            {"AAus", &r->AAus},
-            {"DI", &r->DI},
-            {"DA", &r->DA}});
-  }
-  return w;
-}
-
 void SchreibeFlaechen(const TAEs& aes, TTabelle& t) {
   for (const TAE& f : aes.Liste) {
     const int r = t.Anhaengen();
@@ -322,24 +273,9 @@ void SchreibeElement(const TElement& e, TTabelle& hyd, int h) {
   } else if (const auto* a = dynamic_cast<const TAEK*>(&e)) {
     SchreibeFlaechen(a->AEs, hyd.Kind(h, "AEKF"));
   } else {
-    TWerte w = WerteVon(const_cast<TElement&>(e));
-    TTabelle& t = hyd.Kind(h, "WERTE");
-    for (const auto& [name, wert] : w.Zahlen) {
-      const int r = t.Anhaengen();
-      t.Setze(r, "Name", std::string(name));
-      t.Setze(r, "Wert", *wert);
-    }
-    for (const auto& [name, text] : w.Texte) {
-      const int r = t.Anhaengen();
-      t.Setze(r, "Name", std::string(name));
-      t.Setze(r, "Text", *text);
-    }
-    for (const auto& [name, schalter] : w.Schalter) {
-      const int r = t.Anhaengen();
-      t.Setze(r, "Name", std::string(name));
-      t.Setze(r, "Wert", *schalter ? 1.0 : 0.0);
-    }
-    if (w.Flaechen) SchreibeFlaechen(*w.Flaechen, hyd.Kind(h, "AEKF"));
+    WerteInDatei(e, hyd.Kind(h, "WERTE"));
+    if (const auto* v = dynamic_cast<const TVersickerung*>(&e))
+      SchreibeFlaechen(v->AEs, hyd.Kind(h, "AEKF"));
   }
 }
 
@@ -489,18 +425,8 @@ void LiesElement(TElement& e, const std::string& typ, const TTabelle& hyd, int h
   } else {
     TAEs* flaechen = nullptr;
     if (auto* a = dynamic_cast<TAEK*>(&e)) flaechen = &a->AEs;
-    TWerte w = WerteVon(e);
-    if (w.Flaechen) flaechen = w.Flaechen;
-    if (const TTabelle* t = Erste(hyd, h, "WERTE"))
-      for (int z = 0; z < t->Anzahl(); ++z) {
-        const std::string name = T(*t, z, "Name");
-        for (auto& [n, wert] : w.Zahlen)
-          if (name == n) *wert = Z(*t, z, "Wert");
-        for (auto& [n, text] : w.Texte)
-          if (name == n) *text = T(*t, z, "Text");
-        for (auto& [n, schalter] : w.Schalter)
-          if (name == n) *schalter = Z(*t, z, "Wert") != 0;
-      }
+    if (auto* v = dynamic_cast<TVersickerung*>(&e)) flaechen = &v->AEs;
+    if (const TTabelle* t = Erste(hyd, h, "WERTE")) WerteAusDatei(e, *t);
     if (const TTabelle* t = Erste(hyd, h, "AEKF"); t && flaechen) {
       flaechen->Liste.clear();
       for (int z = 0; z < t->Anzahl(); ++z) {

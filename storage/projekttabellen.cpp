@@ -286,10 +286,11 @@ void TDataModule1::SaveData(const TElement& e) {
   hyd.Setze(z, "Script", Zeilen(e.Script));
   hyd.Setze(z, "ScriptAktiv", e.ScriptActive);
 
+  const TArtFelder* art = ArtFelder(e.Typ());
+  if (!art || !art->UeberTabelle) return;
+  TTabelle& t = T(art->Tabelle);
+  FelderInTabelle(e, art->Tabelle, t, NewRecord(t));
   if (const auto* n = dynamic_cast<const TNET*>(&e)) {
-    TTabelle& t = T("CDSNet");
-    const int r = NewRecord(t);
-    FelderInTabelle(*n, "CDSNet", t, r);
     TTabelle& kos = T("CDSKOS");
     const int k = NewRecord(kos);
     kos.Setze(k, "Name", n->Spenden.name);
@@ -297,8 +298,6 @@ void TDataModule1::SaveData(const TElement& e) {
     for (int i = 0; i < 18; ++i)
       kos.Setze(k, kKosSpalten[i], n->Spenden.values[static_cast<size_t>(i + 1)]);
   } else if (const auto* k = dynamic_cast<const TKEZ*>(&e)) {
-    TTabelle& t = T("CDSKEZ");
-    FelderInTabelle(*k, "CDSKEZ", t, NewRecord(t));
     TTabelle& aek = T("CDSAEK");
     for (const TAE& a : k->AEs.Liste) {
       const int f = NewRecord(aek);
@@ -308,28 +307,6 @@ void TDataModule1::SaveData(const TElement& e) {
       aek.Setze(f, "B", a.B);
       aek.Setze(f, "Kategorie", a.Kategorie);
     }
-  } else if (const auto* b = dynamic_cast<const TEBW*>(&e)) {
-    TTabelle& t = T("CDSEbw");
-    FelderInTabelle(*b, "CDSEbw", t, NewRecord(t));
-  } else if (const auto* est = dynamic_cast<const TEST*>(&e)) {
-    TTabelle& t = T("CDSEst");
-    FelderInTabelle(*est, "CDSEst", t, NewRecord(t));
-  } else if (const auto* oma = dynamic_cast<const TOMA*>(&e)) {
-    TTabelle& t = T("CDSOma");
-    FelderInTabelle(*oma, "CDSOma", t, NewRecord(t));
-  } else if (const auto* klg = dynamic_cast<const TKLG*>(&e)) {
-    TTabelle& t = T("CDSKlg");
-    FelderInTabelle(*klg, "CDSKlg", t, NewRecord(t));
-  } else if (const auto* aeo = dynamic_cast<const TAEO*>(&e)) {
-    TTabelle& t = T("CDSAEO");
-    FelderInTabelle(*aeo, "CDSAEO", t, NewRecord(t));
-  } else if (const auto* vbe = dynamic_cast<const TVBE*>(&e)) {
-    TTabelle& t = T("CDSVBE");
-    FelderInTabelle(*vbe, "CDSVBE", t, NewRecord(t));
-  } else if (dynamic_cast<const TCON*>(&e) || dynamic_cast<const TREG*>(&e)) {
-    const char* tabelle = dynamic_cast<const TCON*>(&e) ? "CDSCON" : "CDSREG";
-    TTabelle& t = T(tabelle);
-    FelderInTabelle(e, tabelle, t, NewRecord(t));
   }
 }
 
@@ -340,90 +317,47 @@ void TDataModule1::GetData(TElement& e, const TNET* netz) {
   const TNET& net = netz ? *netz : ersatz;
   const TTabelle& hyd = T("CDSHyd");
   if (Aktuell < 0) return;
-  if (auto* n = dynamic_cast<TNET*>(&e)) {
-    const TTabelle& t = T("CDSNet");
-    if (const int r = DetailZeile(t); r >= 0) {
-      // The series the record names, from the series table when it holds
-      // one, else from the reference list; none: the first of the list.
-      const TSpenden* reihe = StandardReferenzListen().Kostra.Find(S(t, r, "Regenreihe"));
-      TSpenden eigene;
-      const TTabelle& kos = T("CDSKOS");
-      if (const int k = DetailZeile(kos); k >= 0) {
-        eigene.name = S(kos, k, "Name");
-        eigene.values[0] = Z(kos, k, "T");
-        for (int i = 0; i < 18; ++i)
-          eigene.values[static_cast<size_t>(i + 1)] = Z(kos, k, kKosSpalten[i]);
-        reihe = &eigene;
+  if (const TArtFelder* art = ArtFelder(e.Typ()); art && art->UeberTabelle) {
+    const TTabelle& t = T(art->Tabelle);
+    // A record outside the registry (the infiltration basin's) is found by
+    // the master's ID.
+    const int r = GetTable(e.Typ()) == &t ? DetailZeile(t)
+                                          : t.Finde("ID", AlsGanzzahl(hyd.Wert(Aktuell, "ID"), -1));
+    if (r >= 0) {
+      FelderAusTabelle(e, art->Tabelle, t, r);
+      if (auto* n = dynamic_cast<TNET*>(&e)) {
+        // The series the record names, from the series table when it holds
+        // one, else from the reference list; none: the first of the list.
+        const auto& liste = StandardReferenzListen().Kostra;
+        const TTabelle& kos = T("CDSKOS");
+        if (const int k = DetailZeile(kos); k >= 0) {
+          TSpenden eigene;
+          eigene.name = S(kos, k, "Name");
+          eigene.values[0] = Z(kos, k, "T");
+          for (int i = 0; i < 18; ++i)
+            eigene.values[static_cast<size_t>(i + 1)] = Z(kos, k, kKosSpalten[i]);
+          n->Spenden = eigene;
+        } else if (const TSpenden* reihe = liste.Find(S(t, r, "Regenreihe"))) {
+          n->Spenden = *reihe;
+        } else if (liste.Count() > 0) {
+          n->Spenden = liste.Eintraege.front();
+        }
+      } else if (auto* k = dynamic_cast<TKEZ*>(&e)) {
+        if (k->NGM <= 1) k->NGM = 1;
+        if (k->N <= 1) k->N = 1;
+        if (AltesDateiformat) {
+          TAE a;
+          a.Bezeichnung = " ";
+          a.AE = Z(t, r, "AEK");
+          a.B = I(t, r, "B");
+          a.fD = 1.0;
+          a.AEb = a.B * a.AE / 100;
+          a.Kategorie = 2;
+          k->AEs.Liste.push_back(a);
+        }
       }
-      n->SetData(Z(t, r, "HNA"), Z(t, r, "PSIA"), S(t, r, "NUMMER"), S(t, r, "PROJEKTNAME"),
-                 S(t, r, "VARIANTE"), S(t, r, "AUFTRAGGEBER"), Z(t, r, "DATUM"), I(t, r, "ZEBEV"),
-                 B(t, r, "NAM"), Z(t, r, "cS"), Z(t, r, "cI"), Z(t, r, "cM"), Z(t, r, "CrBSB"),
-                 Z(t, r, "CRNH4"), Z(t, r, "CRPH"), Z(t, r, "CRALK"), Z(t, r, "dnBSB"),
-                 Z(t, r, "dnNH4"), Z(t, r, "crDO2"), Z(t, r, "crT"), reihe, Z(t, r, "mNN"));
+      if (art->Ableiten) art->Ableiten(e, net);
     }
-  } else if (auto* k = dynamic_cast<TKEZ*>(&e)) {
-    const TTabelle& t = T("CDSKEZ");
-    if (const int r = DetailZeile(t); r >= 0) {
-      FelderAusTabelle(*k, "CDSKEZ", t, r);
-      if (k->NGM <= 1) k->NGM = 1;
-      if (k->N <= 1) k->N = 1;
-      k->KonzentrationenSetzen();
-      if (AltesDateiformat) {
-        TAE a;
-        a.Bezeichnung = " ";
-        a.AE = Z(t, r, "AEK");
-        a.B = I(t, r, "B");
-        a.fD = 1.0;
-        a.AEb = a.B * a.AE / 100;
-        a.Kategorie = 2;
-        k->AEs.Liste.push_back(a);
-      }
-    }
-  } else if (auto* b = dynamic_cast<TEBW*>(&e)) {
-    const TTabelle& t = T("CDSEbw");
-    if (const int r = DetailZeile(t); r >= 0) {
-      FelderAusTabelle(*b, "CDSEbw", t, r);
-      b->QDaktiv = b->QD;
-    }
-  } else if (auto* est = dynamic_cast<TEST*>(&e)) {
-    const TTabelle& t = T("CDSEst");
-    if (const int r = DetailZeile(t); r >= 0) {
-      auto zahl = [&](const char* c) { return AlsGanzzahl(TWert(S(t, r, c)), 0); };
-      est->SetData(Z(t, r, "BSB"), Z(t, r, "NH4"), Z(t, r, "AFS"), Z(t, r, "PH"), Z(t, r, "ALK"),
-                   Z(t, r, "SOLO"), Z(t, r, "SOLU"), Z(t, r, "LEN"), Z(t, r, "BSO"), Z(t, r, "HB"),
-                   Z(t, r, "BWSP"), Z(t, r, "KST"), Z(t, r, "HMNQ"), Z(t, r, "VMNQ"),
-                   Z(t, r, "AE0"), Z(t, r, "_MNQ"), Z(t, r, "_HQ1"), Z(t, r, "LQUELL"),
-                   B(t, r, "QUELLE"), B(t, r, "QUELLLAUF"), B(t, r, "TEMPORAER"),
-                   B(t, r, "ORGANISCH"), B(t, r, "STAU"), S(t, r, "EUTROPH"), S(t, r, "GUETE"),
-                   S(t, r, "STRUKTUR"), Z(t, r, "CSB"), zahl("LAGE"), B(t, r, "WBP1ZuflussO"),
-                   B(t, r, "WBP1ZuflussU"), zahl("WBP1StrukturO"), zahl("WBP1StrukturU"),
-                   zahl("WBP1AufUndAb"), zahl("WBP1Aufwander"), Z(t, r, "X"),
-                   B(t, r, "Abflussdrosselung"), Z(t, r, "QD"), I(t, r, "Volumen"),
-                   B(t, r, "Salmoniden"), net);
-    }
-  } else if (auto* oma = dynamic_cast<TOMA*>(&e)) {
-    const TTabelle& t = T("CDSOma");
-    if (const int r = DetailZeile(t); r >= 0)
-      oma->SetData(Z(t, r, "QD"), Z(t, r, "BSB"), Z(t, r, "NH4"), Z(t, r, "AFS"), Z(t, r, "PH"),
-                   Z(t, r, "ALK"), Z(t, r, "CSB"), Z(t, r, "N"), S(t, r, "ART"), I(t, r, "Volumen"),
-                   Z(t, r, "MaxQKUE"), B(t, r, "Nebenschluss"), Z(t, r, "DO2"), Z(t, r, "DO2KUE"),
-                   Z(t, r, "DO2BUE"));
-  } else if (auto* klg = dynamic_cast<TKLG*>(&e)) {
-    const TTabelle& t = T("CDSKlg");
-    if (const int r = DetailZeile(t); r >= 0)
-      klg->SetData(Z(t, r, "BSB"), Z(t, r, "NH4"), Z(t, r, "PH"), Z(t, r, "ALK"),
-                   Z(t, r, "O2Defizit"), net);
-  } else if (auto* aeo = dynamic_cast<TAEO*>(&e)) {
-    const TTabelle& t = T("CDSAEO");
-    if (const int r = DetailZeile(t); r >= 0) FelderAusTabelle(*aeo, "CDSAEO", t, r);
-  } else if (auto* vbe = dynamic_cast<TVBE*>(&e)) {
-    const TTabelle& t = T("CDSVBE");
-    const int32_t id = AlsGanzzahl(T("CDSHyd").Wert(Aktuell, "ID"), -1);
-    if (const int r = t.Finde("ID", id); r >= 0) FelderAusTabelle(*vbe, "CDSVBE", t, r);
-  } else if (dynamic_cast<TREG*>(&e) || dynamic_cast<TCON*>(&e)) {
-    const char* tabelle = dynamic_cast<TREG*>(&e) ? "CDSREG" : "CDSCON";
-    const TTabelle& t = T(tabelle);
-    if (const int r = DetailZeile(t); r >= 0) FelderAusTabelle(e, tabelle, t, r);
   }
   e.SUM.SetLage(Z(hyd, Aktuell, "RW"), Z(hyd, Aktuell, "HW"), Z(hyd, Aktuell, "GELAENDE"),
                 S(hyd, Aktuell, "STRASSE"));

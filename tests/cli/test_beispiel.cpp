@@ -31,11 +31,12 @@ TEST(Beispiel, ShippedFilesMatchTheCode) {
   BaueBeispielnetz(m);
   for (int i = 0; i < m.Count(); ++i)
     if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i))))
-      r->SetData("Beispiel_Regen.REG");
+      r->FileName = "Beispiel_Regen.REG";
   EXPECT_TRUE(PaketAlsText(*ModellAlsPaket(m)) == Lies(kBeispiel / "Beispiel.T21"))
       << "beispiel/Beispiel.T21 neu schreiben: t21 beispiel --speichern beispiel";
 
-  const fs::path tmp = fs::temp_directory_path() / ("t21_bsp_" + std::to_string(::getpid()) + ".REG");
+  const fs::path tmp =
+      fs::temp_directory_path() / ("t21_bsp_" + std::to_string(::getpid()) + ".REG");
   std::string fehler;
   ASSERT_TRUE(TRegenGenerator{}.Schreibe(tmp.string(), fehler));
   EXPECT_TRUE(Lies(tmp) == Lies(kBeispiel / "Beispiel_Regen.REG"));
@@ -51,7 +52,7 @@ TEST(Beispiel, VerifiesAndSimulates) {
   EXPECT_NE(json.str().find("\"name\":\"Einleitung Mühlbach\""), std::string::npos);
   for (int i = 0; i < m.Count(); ++i)
     if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i))))
-      r->SetData((kBeispiel / r->FileName).string());
+      r->FileName = (kBeispiel / r->FileName).string();
   TSimulierOptionen o;
   o.Von = "2001-01-01";
   o.Bis = "31.12.2002";
@@ -60,7 +61,8 @@ TEST(Beispiel, VerifiesAndSimulates) {
   EXPECT_NE(out.str().find("Bilanzierungsbeginn\t01.01.01 00:00:00"), std::string::npos);
   o.Von = "32.01.2001";
   EXPECT_EQ(Simuliere(m, o, out, err), 2);
-  EXPECT_NE(err.str().find("Anfangsdatum \"32.01.2001\" ist kein gültiges Datum"), std::string::npos);
+  EXPECT_NE(err.str().find("Anfangsdatum \"32.01.2001\" ist kein gültiges Datum"),
+            std::string::npos);
 }
 
 TEST(Beispiel, SimulationResultsStoredAndShownAgain) {
@@ -68,7 +70,7 @@ TEST(Beispiel, SimulationResultsStoredAndShownAgain) {
   ASSERT_TRUE(A3_Laden(m, (kBeispiel / "Beispiel").string()).Ok);
   for (int i = 0; i < m.Count(); ++i)
     if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i))))
-      r->SetData((kBeispiel / r->FileName).string());
+      r->FileName = (kBeispiel / r->FileName).string();
   const fs::path dir = fs::temp_directory_path() / ("t21_ergebnisse_" + std::to_string(::getpid()));
   TSimulierOptionen o;
   o.Von = "2001-01-01";

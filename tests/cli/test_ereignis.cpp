@@ -34,7 +34,7 @@ class EreignisBefehle : public ::testing::Test {
     ASSERT_TRUE(g.Ok) << g.Fehler;
     for (int i = 0; i < m.Count(); ++i)
       if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i))))
-        r->SetData((kBeispiel / r->FileName).string());
+        r->FileName = (kBeispiel / r->FileName).string();
   }
   void TearDown() override { fs::remove_all(dir); }
 

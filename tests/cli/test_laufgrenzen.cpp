@@ -53,7 +53,7 @@ class Veraendert : public ::testing::Test {
     EXPECT_TRUE(e.Ok) << e.Fehler;
     for (int i = 0; i < m.Count(); ++i)
       if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i))))
-        r->SetData((dir / r->FileName).string());
+        r->FileName = (dir / r->FileName).string();
     TSimulierOptionen o;
     o.Von = von;
     o.Bis = bis;

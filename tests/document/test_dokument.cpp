@@ -85,7 +85,7 @@ TEST_F(Dokument, UndoAndRedoOfEveryKindOfEditGiveTheSavedFilesAgain) {
   }
   {
     TCommit c = d->Beginne("Fließzeit");
-    dynamic_cast<TCON&>(*TM3Model::ElementOf(c.Aendern(sammler))).SetData(12);
+    dynamic_cast<TCON&>(*TM3Model::ElementOf(c.Aendern(sammler))).TF = 12;
     d->Push(c);
   }
   {

@@ -37,8 +37,8 @@ std::unique_ptr<TDokument> Beispiel() {
   TCommit c = d->Beginne("Regendatei");
   for (int i = 0; i < d->Model().Count(); ++i)
     if (dynamic_cast<const TREG*>(TM3Model::ElementOf(d->Model().GetNode(i))))
-      dynamic_cast<TREG&>(*TM3Model::ElementOf(c.Aendern(d->Model().GetNode(i))))
-          .SetData(kOrdner + "Beispiel_Regen.REG");
+      dynamic_cast<TREG&>(*TM3Model::ElementOf(c.Aendern(d->Model().GetNode(i)))).TF =
+          kOrdner + "Beispiel_Regen.REG";
   d->Push(c);
   return d;
 }
@@ -60,7 +60,7 @@ TEST(LaufAuftrag, GivesTheTablesOfARunInOneCallWhileTheProjectIsEdited) {
   ASSERT_TRUE(A3_Laden(geladen, kOrdner + "Beispiel").Ok);
   for (int i = 0; i < geladen.Count(); ++i)
     if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(geladen.GetNode(i))))
-      r->SetData(kOrdner + "Beispiel_Regen.REG");
+      r->FileName = kOrdner + "Beispiel_Regen.REG";
   const std::string erwartet = EinAufruf(geladen, von, bis);
   const uint64_t revision = d->Revision();
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "storage/elementbauer.h"
 #include "support/netzbau.h"
 
 using namespace t21;
@@ -171,8 +172,13 @@ TEST(Einzugsgebiet, FoulSewerNet) {
   Netzbau n;
   n.Neu("KES", "S");
   auto& s = n.El<TKES>("S");
-  s.SetData(300, 50, 0, 7.5, 600, 500, 30, 0, 7.0, 1000, 500, 150, 10, 2, 10, 250, 0.5, 1, 0, 0,
-            10, 0, 0, 0, 3, 5, 0.3, 2, 0.5);
+  TElementBauer(s).Setze(
+      {{"CHBSB", 300}, {"CHNH4", 50}, {"CHAFS", 0}, {"CHPH", 7.5}, {"CHCSB", 600},
+       {"CGBSB", 500}, {"CGNH4", 30}, {"CGAFS", 0}, {"CGPH", 7.0}, {"CGCSB", 1000},
+       {"ED", 500},    {"WS", 150},   {"X", 10},    {"QG", 2},     {"AG", 10},
+       {"BG", 250},    {"QF", 0.5},   {"NGM", 1},   {"Q1", 0},     {"TF", 0},
+       {"PQRT24", 10}, {"PSIb", 0},   {"SWGL", 0},  {"FWGL", 0},   {"N", 3},
+       {"K", 5},       {"PSIa", 0.3}, {"MV", 2},    {"BV", 0.5}});
   s.AEs.Liste = {Flaeche(10, 50, 1)};  // ignored: a foul-sewer net has no area
   n.Rechnen();
   const double qh24 = 500 * 150 / 86400.0;
@@ -210,8 +216,14 @@ TEST(Einzugsgebiet, StormSewerNet) {
 
   // foul water arriving from upstream
   n.Neu("KES", "S");
-  n.El<TKES>("S").SetData(300, 50, 0, 7.5, 600, 0, 0, 0, 7, 0, 100, 150, 10, 0, 0, 0, 0, 1, 0, 0,
-                          0, 0, 0, 0, 3, 5, 0.3, 2, 0.5);
+  TElementBauer(n.El<TKES>("S")).Setze({{"CHBSB", 300}, {"CHNH4", 50}, {"CHAFS", 0},  {"CHPH", 7.5},
+                                        {"CHCSB", 600}, {"CGBSB", 0},  {"CGNH4", 0},  {"CGAFS", 0},
+                                        {"CGPH", 7},    {"CGCSB", 0},  {"ED", 100},   {"WS", 150},
+                                        {"X", 10},      {"QG", 0},     {"AG", 0},     {"BG", 0},
+                                        {"QF", 0},      {"NGM", 1},    {"Q1", 0},     {"TF", 0},
+                                        {"PQRT24", 0},  {"PSIb", 0},   {"SWGL", 0},   {"FWGL", 0},
+                                        {"N", 3},       {"K", 5},      {"PSIa", 0.3}, {"MV", 2},
+                                        {"BV", 0.5}});
   n.Parent("S", "R");
   n.Rechnen();
   EXPECT_TRUE(Enthaelt(r, "Fehlanschlüsse!"));
@@ -309,7 +321,8 @@ TEST(Einzugsgebiet, DegenerateInputNeverCrashesOrGivesNaN) {
     for (const char* name : {"KEM", "KES", "KER", "C"})
       for (int i = 0; i < kAnzahlQr; ++i) {
         const TParameter& p = n.Element(name).AB[i];
-        for (double v : {p.Q, p.BSB, p.NH4, p.AFS, p.CSB, p.ALK, double(p.PH), p.GK, p.DO2, p.cPH()})
+        for (double v :
+             {p.Q, p.BSB, p.NH4, p.AFS, p.CSB, p.ALK, double(p.PH), p.GK, p.DO2, p.cPH()})
           EXPECT_FALSE(std::isnan(v)) << name << " qr " << i;
       }
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/elementbauer.h"
 #include "support/netzbau.h"
 
 using namespace t21;
@@ -38,10 +39,45 @@ struct Fluss {
   bool salmoniden = false;
 
   void Setze(TEST& e, const TNET& N) const {
-    e.SetData(bsb, nh4, afs, ph, alk, solo, solu, len, bso, hb, bsp, kst, hmnq, vmnq, ae0, mnq, hq1,
-              lquell, quelle, quelllauf, temporaer, organisch, stau, eutroph, guete, struktur, csb,
-              lage, zuflussO, zuflussU, strukturO, strukturU, aufUndAb, aufwander, x, drosselung,
-              qd, 0, salmoniden, N);
+    TElementBauer(e, N).Setze({{"BSB", bsb},
+                               {"NH4", nh4},
+                               {"AFS", afs},
+                               {"PH", ph},
+                               {"ALK", alk},
+                               {"SOLO", solo},
+                               {"SOLU", solu},
+                               {"LEN", len},
+                               {"BSO", bso},
+                               {"HB", hb},
+                               {"BWSP", bsp},
+                               {"KST", kst},
+                               {"HMNQ", hmnq},
+                               {"VMNQ", vmnq},
+                               {"AE0", ae0},
+                               {"_MNQ", mnq},
+                               {"_HQ1", hq1},
+                               {"LQUELL", lquell},
+                               {"QUELLE", quelle},
+                               {"QUELLLAUF", quelllauf},
+                               {"TEMPORAER", temporaer},
+                               {"ORGANISCH", organisch},
+                               {"STAU", stau},
+                               {"EUTROPH", eutroph},
+                               {"GUETE", guete},
+                               {"STRUKTUR", struktur},
+                               {"CSB", csb},
+                               {"LAGE", lage},
+                               {"WBP1ZuflussO", zuflussO},
+                               {"WBP1ZuflussU", zuflussU},
+                               {"WBP1StrukturO", strukturO},
+                               {"WBP1StrukturU", strukturU},
+                               {"WBP1AufUndAb", aufUndAb},
+                               {"WBP1Aufwander", aufwander},
+                               {"X", x},
+                               {"Abflussdrosselung", drosselung},
+                               {"QD", qd},
+                               {"Volumen", 0},
+                               {"Salmoniden", salmoniden}});
   }
 };
 
@@ -182,9 +218,28 @@ class Flussnetz : public ::testing::Test {
     auto& k2 = n.El<TKEM>("K2");
     StandardKEM(k2);
     k2.AEs.Liste = {Flaeche(10, 40, 2)};
-    n.El<TRUB>("B").SetData(30, 100, 500, false, 0, 10, 10, 15, 0);
-    n.El<TRU>("U").SetData(10, 999999, 0, false, 0, 10, 10, 15, 0);
-    n.El<TKLG>("P").SetData(8, 10, 8.0, 2.5, 100, n.Netz());
+    TElementBauer(n.El<TRUB>("B"))
+        .Setze({{"QM", 30},
+                {"MaxQKUE", 100},
+                {"V", 500},
+                {"Nebenschluss", false},
+                {"Ased", 0},
+                {"O2DefizitBUE", 10},
+                {"O2DefizitKUE", 10},
+                {"rkrit", 15},
+                {"xDI", 0}});
+    TElementBauer(n.El<TRU>("U"))
+        .Setze({{"QM", 10},
+                {"MaxQKUE", 999999},
+                {"V", 0},
+                {"Nebenschluss", false},
+                {"Ased", 0},
+                {"O2DefizitBUE", 10},
+                {"O2DefizitKUE", 10},
+                {"rkrit", 15},
+                {"xDI", 0}});
+    TElementBauer(n.El<TKLG>("P"), n.Netz())
+        .Setze({{"BSB", 8}, {"NH4", 10}, {"PH", 8.0}, {"ALK", 2.5}, {"O2Defizit", 100}});
 
     f1.ph = 7.8;
     f1.alk = 2.5;
@@ -419,7 +474,12 @@ TEST(Profil, MissingDataGiveZeroDepth) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
     TProfil p;
-    p.SetData(100.5, 100, 1000, f.bso, f.kst, 41);
+    p.SOLO = 100.5;
+    p.SOLU = 100;
+    p.LEN = 1000;
+    p.PB = f.bso;
+    p.KB = f.kst;
+    p.PKZ = 41;
     p.PH = f.hb;
     p.BWSP = f.bsp;
     p.Vollfuellung();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/elementbauer.h"
 #include "support/netzbau.h"
 
 using namespace t21;
@@ -77,7 +78,8 @@ TEST(Klaeranlage, EffluentConcentrationsAndSums) {
   d.net.ckAFS63 = 20;
   d.net.ckCSB = 60;
   TKLG k;
-  k.SetData(8, 2, 7.2, 2.6, 80, d.net);
+  TElementBauer(k, d.net).Setze(
+      {{"BSB", 8}, {"NH4", 2}, {"PH", 7.2}, {"ALK", 2.6}, {"O2Defizit", 80}});
   d.Rechne(k);
   for (int i = 0; i < kAnzahlQr; ++i) {
     SCOPED_TRACE(i);
@@ -138,7 +140,21 @@ TEST(Massnahme, ThrottleAndRemoval) {
   //   pH 7.2, ALK 3, deficit 2 mg/l
   Direkt d;
   TOMA o;
-  o.SetData(40, 80, 60, 90, 0, 0, 80, 0.5, "Retentionsbodenfilter", 300, 999999, false, 0, 30, 10);
+  TElementBauer(o).Setze({{"QD", 40},
+                          {"BSB", 80},
+                          {"NH4", 60},
+                          {"AFS", 90},
+                          {"PH", 0},
+                          {"ALK", 0},
+                          {"CSB", 80},
+                          {"N", 0.5},
+                          {"ART", "Retentionsbodenfilter"},
+                          {"Volumen", 300},
+                          {"MaxQKUE", 999999},
+                          {"Nebenschluss", false},
+                          {"DO2", 0},
+                          {"DO2KUE", 30},
+                          {"DO2BUE", 10}});
   d.Rechne(o);
   const TSUM& s = o.SUM;
   EXPECT_EQ(s.QH, 6);
@@ -177,7 +193,21 @@ TEST(Massnahme, SmallThrottleShareOfTheDryWeatherFlow) {
   // SUMQD = 20/9 + 0 + 16/9 = 4.
   Direkt d;
   TOMA o;
-  o.SetData(4, 80, 60, 90, 0, 0, 80, 0.5, "RRB", 0, 999999, false, 0, 30, 10);
+  TElementBauer(o).Setze({{"QD", 4},
+                          {"BSB", 80},
+                          {"NH4", 60},
+                          {"AFS", 90},
+                          {"PH", 0},
+                          {"ALK", 0},
+                          {"CSB", 80},
+                          {"N", 0.5},
+                          {"ART", "RRB"},
+                          {"Volumen", 0},
+                          {"MaxQKUE", 999999},
+                          {"Nebenschluss", false},
+                          {"DO2", 0},
+                          {"DO2KUE", 30},
+                          {"DO2BUE", 10}});
   d.Rechne(o);
   EXPECT_NAHE(o.SUM.QH, 6 * 4.0 / 9);
   EXPECT_NAHE(o.SUM.QG24, 4.0 / 9);
@@ -203,8 +233,21 @@ TEST(Massnahme, RemovalOfNothingAndOfEverything) {
     SCOPED_TRACE(f.prozent);
     Direkt d;
     TOMA o;
-    o.SetData(40, f.prozent, f.prozent, f.prozent, 0, 0, f.prozent, 0.5, "RRB", 0, 999999, false, 0,
-              30, 10);
+    TElementBauer(o).Setze({{"QD", 40},
+                            {"BSB", f.prozent},
+                            {"NH4", f.prozent},
+                            {"AFS", f.prozent},
+                            {"PH", 0},
+                            {"ALK", 0},
+                            {"CSB", f.prozent},
+                            {"N", 0.5},
+                            {"ART", "RRB"},
+                            {"Volumen", 0},
+                            {"MaxQKUE", 999999},
+                            {"Nebenschluss", false},
+                            {"DO2", 0},
+                            {"DO2KUE", 30},
+                            {"DO2BUE", 10}});
     d.Rechne(o);
     for (int i = 0; i < kAnzahlQr; ++i) {
       const TParameter& a = o.AB[i];
@@ -223,7 +266,21 @@ TEST(Massnahme, EffluentValuesReplaceTheInflows) {
   // pH 7.8, ALK 2.0 and a deficit of 50 % of saturation
   Direkt d;
   TOMA o;
-  o.SetData(40, 80, 60, 90, 7.8, 2.0, 80, 0.5, "RRB", 0, 999999, false, 50, 30, 10);
+  TElementBauer(o).Setze({{"QD", 40},
+                          {"BSB", 80},
+                          {"NH4", 60},
+                          {"AFS", 90},
+                          {"PH", 7.8},
+                          {"ALK", 2.0},
+                          {"CSB", 80},
+                          {"N", 0.5},
+                          {"ART", "RRB"},
+                          {"Volumen", 0},
+                          {"MaxQKUE", 999999},
+                          {"Nebenschluss", false},
+                          {"DO2", 50},
+                          {"DO2KUE", 30},
+                          {"DO2BUE", 10}});
   d.Rechne(o);
   for (int i = 0; i < kAnzahlQr; ++i) {
     const TParameter& a = o.AB[i];
@@ -238,7 +295,21 @@ TEST(Massnahme, WithoutThrottle) {
   // QD 0: the throttle flow is the inflow's total flow QBEM 79 l/s.
   Direkt d;
   TOMA o;
-  o.SetData(0, 80, 60, 90, 0, 0, 80, 0.5, "RRB", 0, 999999, false, 0, 30, 10);
+  TElementBauer(o).Setze({{"QD", 0},
+                          {"BSB", 80},
+                          {"NH4", 60},
+                          {"AFS", 90},
+                          {"PH", 0},
+                          {"ALK", 0},
+                          {"CSB", 80},
+                          {"N", 0.5},
+                          {"ART", "RRB"},
+                          {"Volumen", 0},
+                          {"MaxQKUE", 999999},
+                          {"Nebenschluss", false},
+                          {"DO2", 0},
+                          {"DO2KUE", 30},
+                          {"DO2BUE", 10}});
   d.Rechne(o);
   EXPECT_EQ(o.ETA.Q, 79);
   for (int i = 0; i < kAnzahlQr; ++i) EXPECT_EQ(o.AB[i].Q, std::min(79.0, 10 + 10.0 * i));
@@ -266,7 +337,21 @@ TEST(Massnahme, DataAndCopy) {
   EXPECT_EQ(neu.DO2BUE, 10);
 
   TOMA o;
-  o.SetData(12, 50, 25, 75, 7.1, 2.2, 40, 2, "Bodenfilter", 800, 55, true, 20, 15, 5);
+  TElementBauer(o).Setze({{"QD", 12},
+                          {"BSB", 50},
+                          {"NH4", 25},
+                          {"AFS", 75},
+                          {"PH", 7.1},
+                          {"ALK", 2.2},
+                          {"CSB", 40},
+                          {"N", 2},
+                          {"ART", "Bodenfilter"},
+                          {"Volumen", 800},
+                          {"MaxQKUE", 55},
+                          {"Nebenschluss", true},
+                          {"DO2", 20},
+                          {"DO2KUE", 15},
+                          {"DO2BUE", 5}});
   EXPECT_EQ(o.ETA.Q, 12);
   EXPECT_EQ(o.ETA.BSB, 0.5);
   EXPECT_EQ(o.ETA.NH4, 0.25);
@@ -303,7 +388,22 @@ TEST(Massnahme, InANetwork) {
   n.Parent("K", "O").Parent("O", "C");
   t21::test::StandardKEM(n.El<TKEM>("K"));
   n.El<TKEM>("K").AEs.Liste = {t21::test::Flaeche(10, 40, 2)};
-  n.El<TOMA>("O").SetData(20, 80, 60, 90, 0, 0, 80, 0.5, "RRB", 100, 999999, false, 0, 30, 10);
+  TElementBauer(n.El<TOMA>("O"))
+      .Setze({{"QD", 20},
+              {"BSB", 80},
+              {"NH4", 60},
+              {"AFS", 90},
+              {"PH", 0},
+              {"ALK", 0},
+              {"CSB", 80},
+              {"N", 0.5},
+              {"ART", "RRB"},
+              {"Volumen", 100},
+              {"MaxQKUE", 999999},
+              {"Nebenschluss", false},
+              {"DO2", 0},
+              {"DO2KUE", 30},
+              {"DO2BUE", 10}});
   n.Rechnen();
   const TElement& c = n.Element("C");
   for (int i = 0; i < kAnzahlQr; ++i) EXPECT_EQ(c.AB[i].Q, std::min(20.0, n.Element("K").AB[i].Q));
@@ -326,7 +426,7 @@ TEST(Versickerung, SurfaceInfiltration) {
   EXPECT_EQ(v.V, 0);
   EXPECT_EQ(v.QS, 0);
 
-  v.SetData(1e-5, 1.1, 0.1, 100, 15);
+  TElementBauer(v).Setze({{"KF", 1e-5}, {"FZ", 1.1}, {"N", 0.1}, {"R", 100}, {"D", 15}});
   EXPECT_EQ(v.Kf, 1e-5);
   EXPECT_EQ(v.FZ, 1.1);
   EXPECT_EQ(v.RDN, 100);
@@ -345,7 +445,16 @@ TEST(Versickerung, Basin) {
   //   QS = 65.38367 l/s; Arr(5 min) = Arr(10 min) = 0, Arr(15) = 27.73769.
   Direkt d;
   TVBE v;
-  v.SetData("Reinhold (n=0,1)", 1.2, 1.0, 20, 10, 2, 1.5, 1e-5, 2e-5, false);
+  TElementBauer(v).Setze({{"Regen", "Reinhold (n=0,1)"},
+                          {"FZ", 1.2},
+                          {"FA", 1.0},
+                          {"LS", 20},
+                          {"BS", 10},
+                          {"M", 2},
+                          {"Z", 1.5},
+                          {"KFS", 1e-5},
+                          {"KFB", 2e-5},
+                          {"Vorreinigung", false}});
   d.Rechne(v);
   EXPECT_EQ(v.Lo, 26);
   EXPECT_EQ(v.Bo, 16);
@@ -386,7 +495,13 @@ TEST(Versickerung, ShaftSwaleAndTrench) {
   //   A_u 60, Ao 114, ASi 87, V 26.1, QSm 2.175, TE = 0.6 / 5e-5 = 12000 s;
   //   rain on the swale counts: QS for 2 + 87/10000 ha = 696.19244
   TVMU m;
-  m.SetData("Reinhold (n=0,1)", 1.2, 5e-5, 30, 2, 0.3, 3);
+  TElementBauer(m).Setze({{"Reihe", "Reinhold (n=0,1)"},
+                          {"FZ", 1.2},
+                          {"KF", 5e-5},
+                          {"L", 30},
+                          {"B", 2},
+                          {"Z", 0.3},
+                          {"M", 3}});
   d.Rechne(m);
   EXPECT_NAHE(m.Bo, 3.8);
   EXPECT_NAHE(m.A_u, 60);
@@ -401,7 +516,17 @@ TEST(Versickerung, ShaftSwaleAndTrench) {
   //   SRR = 0.35 (2.5 + pi/4 (0.09/0.35 - 0.1225)) / 2.5 = 0.364805
   //   BRs = 0.5 + 2.5 = 3, ASi 106.5, V = 35.5 * 2.5 * SRR, QSm = 4.26
   TVRI r;
-  r.SetData("Reinhold (n=0,1)", 1.2, 8e-5, 35.5, 2.5, 1.0, 0.35, 0.3, 0.35, 0.5, 1);
+  TElementBauer(r).Setze({{"Regen", "Reinhold (n=0,1)"},
+                          {"FZ", 1.2},
+                          {"KF", 8e-5},
+                          {"LR", 35.5},
+                          {"BR", 2.5},
+                          {"HR", 1.0},
+                          {"SR", 0.35},
+                          {"DI", 0.3},
+                          {"DA", 0.35},
+                          {"AAUS", 0.5},
+                          {"A", 1}});
   d.Rechne(r);
   EXPECT_NAHE(r.SRR, 0.3648047553800419);
   EXPECT_NAHE(r.BRs, 3);
@@ -448,7 +573,16 @@ TEST(Versickerung, SeriesOfTheProject) {
   werte.back() = 1;  // 4320 min: 1 l/(s*ha)
   n.m.Referenz.Kostra.AddRain("eigene Reihe", werte);
   auto& v = n.El<TVBE>("V");
-  v.SetData("eigene Reihe", 1.0, 1.0, 0, 0, 0, 0, 1e-5, 1e-5, false);
+  TElementBauer(v).Setze({{"Regen", "eigene Reihe"},
+                          {"FZ", 1.0},
+                          {"FA", 1.0},
+                          {"LS", 0},
+                          {"BS", 0},
+                          {"M", 0},
+                          {"Z", 0},
+                          {"KFS", 1e-5},
+                          {"KFB", 1e-5},
+                          {"Vorreinigung", false}});
   EXPECT_EQ(v.GetN(), 0.5);
   v.CalcQS(3);  // no storage: 3 ha * 1 l/(s*ha)
   EXPECT_NAHE(v.QS, 3);
@@ -469,7 +603,7 @@ TEST(NatuerlichesGebiet, PassesItsInflowOn) {
   TAEO a;
   EXPECT_EQ(a.kB, 1.0);
   EXPECT_EQ(a.kD, 1.0);
-  a.SetData(2.5, 4.0);
+  TElementBauer(a).Setze({{"kD", 2.5}, {"kB", 4.0}});
   EXPECT_EQ(a.kD, 2.5);
   EXPECT_EQ(a.kB, 4.0);
   d.Rechne(a);

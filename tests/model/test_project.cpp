@@ -4,6 +4,7 @@
 
 #include "model/net.h"
 #include "model/project.h"
+#include "storage/elementbauer.h"
 
 using namespace t21;
 
@@ -18,8 +19,8 @@ const TSpenden& Reihe(const char* name) {
 TEST(Referenzlisten, StartEntries) {
   const auto& l = StandardReferenzListen();
   ASSERT_EQ(l.Kostra.Count(), 6);
-  const char* namen[] = {"Reinhold (n=1,0)",    "Reinhold (n=0,1)",   "Reinhold (n=0,2)",
-                         "Reinhold (n=0,5)",    "Muster A138 (n=0,1)", "Muster A138 (n=0,2)"};
+  const char* namen[] = {"Reinhold (n=1,0)", "Reinhold (n=0,1)",    "Reinhold (n=0,2)",
+                         "Reinhold (n=0,5)", "Muster A138 (n=0,1)", "Muster A138 (n=0,2)"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(l.Kostra.Eintraege[static_cast<size_t>(i)].name, namen[i]);
   const auto& a = Reihe("Muster A138 (n=0,1)");
   EXPECT_EQ(a.values[0], 0.1);
@@ -113,8 +114,14 @@ TEST(TNET, Defaults) {
 TEST(TNET, RainWaterDeficitFollowsTemperatureAndAltitude) {
   TNET n;
   const TSpenden& m = Reihe("Muster A138 (n=0,2)");
-  n.SetData(700, 0.6, "1", "P", "V", "A", 45000, 1, true, 0.7, 0.06, 2.47, 25, 6, 7.1, 2.5, 11,
-            3, 20, 12, &m, 400);
+  n.Spenden = m;
+  TElementBauer(n).Setze({{"HNA", 700},         {"PSIA", 0.6},     {"NUMMER", "1"},
+                          {"PROJEKTNAME", "P"}, {"VARIANTE", "V"}, {"AUFTRAGGEBER", "A"},
+                          {"DATUM", 45000},     {"ZEBEV", 1},      {"NAM", true},
+                          {"cS", 0.7},          {"cI", 0.06},      {"cM", 2.47},
+                          {"CrBSB", 25},        {"CRNH4", 6},      {"CRPH", 7.1},
+                          {"CRALK", 2.5},       {"dnBSB", 11},     {"dnNH4", 3},
+                          {"crDO2", 20},        {"crT", 12},       {"mNN", 400}});
   EXPECT_DOUBLE_EQ(n.cO2sat, O2Saettigung(12, 400));
   EXPECT_DOUBLE_EQ(n.CR.DO2, 0.2 * O2Saettigung(12, 400));
   EXPECT_DOUBLE_EQ(n.pks, PKsWert(12));

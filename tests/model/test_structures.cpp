@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/elementbauer.h"
 #include "support/netzbau.h"
 
 using namespace t21;
@@ -101,7 +102,15 @@ TEST(RUB, TankBelowCatchmentAgainstHandComputation) {
   a.NGM = 2.5;
   a.AEs.Liste = {Flaeche(20, 50, 2), Flaeche(10, 30, 1, 0.5)};
   auto& s = n.El<TRUB>("S");
-  s.SetData(20, 100, 250, false, 0, 10, 20, 0, 0);
+  TElementBauer(s).Setze({{"QM", 20},
+                          {"MaxQKUE", 100},
+                          {"V", 250},
+                          {"Nebenschluss", false},
+                          {"Ased", 0},
+                          {"O2DefizitBUE", 10},
+                          {"O2DefizitKUE", 20},
+                          {"rkrit", 0},
+                          {"xDI", 0}});
   n.Rechnen();
 
   struct Fall {
@@ -241,7 +250,15 @@ TEST(RUB, MessagesAndBounds) {
     I.LTF = f.tf;
     d.Zulauf(f.qt24, 0, f.aeb, f.ccsb);
     TRUB s;
-    s.SetData(f.qd, 100, 0, false, 0, 10, 10, 0, f.xdi);
+    TElementBauer(s).Setze({{"QM", f.qd},
+                            {"MaxQKUE", 100},
+                            {"V", 0},
+                            {"Nebenschluss", false},
+                            {"Ased", 0},
+                            {"O2DefizitBUE", 10},
+                            {"O2DefizitKUE", 10},
+                            {"rkrit", 0},
+                            {"xDI", f.xdi}});
     d.Rechne(s);
     EXPECT_EQ(s.FEHLER, f.soll);
   }
@@ -256,7 +273,15 @@ TEST(RUB, MessagesAndBounds) {
 TEST(RUB, EdgeCases) {
   Direkt d;
   TRUB s;
-  s.SetData(20, 0, 0, false, 0, 10, 10, 0, 0);
+  TElementBauer(s).Setze({{"QM", 20},
+                          {"MaxQKUE", 0},
+                          {"V", 0},
+                          {"Nebenschluss", false},
+                          {"Ased", 0},
+                          {"O2DefizitBUE", 10},
+                          {"O2DefizitKUE", 10},
+                          {"rkrit", 0},
+                          {"xDI", 0}});
   d.Rechne(s);  // fed by nothing
   EXPECT_EQ(s.VS, 0);
   EXPECT_EQ(s.Vges, 0);
@@ -349,7 +374,15 @@ TEST(RU, OverflowOnSmallFixture) {
     d.Zulauf(5, 2, 110, 720);
     TRU u;
     EXPECT_EQ(u.MaxQKUE, 999999);
-    u.SetData(f.qd, u.MaxQKUE, 0, false, 0, 10, 10, 0, 0);
+    TElementBauer(u).Setze({{"QM", f.qd},
+                            {"MaxQKUE", u.MaxQKUE},
+                            {"V", 0},
+                            {"Nebenschluss", false},
+                            {"Ased", 0},
+                            {"O2DefizitBUE", 10},
+                            {"O2DefizitKUE", 10},
+                            {"rkrit", 0},
+                            {"xDI", 0}});
     d.Rechne(u);
 
     EXPECT_EQ(u.Rkrit, 12);
@@ -452,7 +485,15 @@ TEST(RKB, ClarifierOnSmallFixture) {
     I.LTF = I.SUMTF = 12;
     d.Zulauf(1, 0, 10, 0);
     TRKB k;
-    k.SetData(f.qd, f.maxk, f.vol, false, 0, 10, 10, 15, 0);
+    TElementBauer(k).Setze({{"QM", f.qd},
+                            {"MaxQKUE", f.maxk},
+                            {"V", f.vol},
+                            {"Nebenschluss", false},
+                            {"Ased", 0},
+                            {"O2DefizitBUE", 10},
+                            {"O2DefizitKUE", 10},
+                            {"rkrit", 15},
+                            {"xDI", 0}});
     d.Rechne(k);
 
     EXPECT_EQ(k.QKRIT, f.qd + f.maxk);
@@ -522,7 +563,15 @@ TEST(RKB, CategoryOneOnlyAndMessages) {
   I.AEB = I.SUMAEB = I.SumAEb1 = 10;  // category I only: bAFS63 = 280
   d.Zulauf(1, 0, 10, 0);
   TRKB k;
-  k.SetData(20, 200, 0, false, 0, 10, 10, 15, 0);
+  TElementBauer(k).Setze({{"QM", 20},
+                          {"MaxQKUE", 200},
+                          {"V", 0},
+                          {"Nebenschluss", false},
+                          {"Ased", 0},
+                          {"O2DefizitBUE", 10},
+                          {"O2DefizitKUE", 10},
+                          {"rkrit", 15},
+                          {"xDI", 0}});
   d.Rechne(k);
   EXPECT_EQ(k.ETAges, 0);
   EXPECT_TRUE(std::isinf(k.qAb));  // unbounded surface load ...
@@ -538,7 +587,15 @@ TEST(RKB, CategoryOneOnlyAndMessages) {
   I.SumAEb2 = 10;
   I.QH = I.QH24 = 0.5;
   d.net.ckAFS63 = 100;
-  k.SetData(200, 100, 0, false, 0, 10, 10, 15, 0);
+  TElementBauer(k).Setze({{"QM", 200},
+                          {"MaxQKUE", 100},
+                          {"V", 0},
+                          {"Nebenschluss", false},
+                          {"Ased", 0},
+                          {"O2DefizitBUE", 10},
+                          {"O2DefizitKUE", 10},
+                          {"rkrit", 15},
+                          {"xDI", 0}});
   d.Rechne(k);
   EXPECT_NAHE(k.e0, 123.28356819962667);
   EXPECT_NAHE(k.SUM.AFS63e, 3973.491837261185);
@@ -556,7 +613,16 @@ TEST(Bauwerk, OverflowsReachDownstreamOnceEach) {
   Bauwerksstrang(n, "A", "S", "E");
   StandardKEM(n.El<TKEM>("A"));
   n.El<TKEM>("A").AEs.Liste = {Flaeche(20, 50, 2)};
-  n.El<TRUB>("S").SetData(15, 60, 100, false, 0, 10, 10, 0, 0);
+  TElementBauer(n.El<TRUB>("S"))
+      .Setze({{"QM", 15},
+              {"MaxQKUE", 60},
+              {"V", 100},
+              {"Nebenschluss", false},
+              {"Ased", 0},
+              {"O2DefizitBUE", 10},
+              {"O2DefizitKUE", 10},
+              {"rkrit", 0},
+              {"xDI", 0}});
   n.Rechnen();
   const auto& a = n.El<TKEM>("A");
   const auto& s = n.El<TRUB>("S");
@@ -591,10 +657,36 @@ TEST(Bauwerk, VolumesAndThrottlesPassOtherStructures) {
     n.Parent("A", "S1").Parent("S1", "M").Parent("M", "S2");
     StandardKEM(n.El<TKEM>("A"));
     n.El<TKEM>("A").AEs.Liste = {Flaeche(20, 50, 2)};
-    n.El<TRUB>("S1").SetData(12, 100, 300, false, 0, 10, 10, 0, 0);
+    TElementBauer(n.El<TRUB>("S1"))
+        .Setze({{"QM", 12},
+                {"MaxQKUE", 100},
+                {"V", 300},
+                {"Nebenschluss", false},
+                {"Ased", 0},
+                {"O2DefizitBUE", 10},
+                {"O2DefizitKUE", 10},
+                {"rkrit", 0},
+                {"xDI", 0}});
     auto& m = dynamic_cast<TEBW&>(n.Element("M"));
-    m.SetData(10, m.MaxQKUE, 40, false, 0, 10, 10, 15, 0);
-    n.El<TRUB>("S2").SetData(8, 100, 200, false, 0, 10, 10, 0, 0);
+    TElementBauer(m).Setze({{"QM", 10},
+                            {"MaxQKUE", m.MaxQKUE},
+                            {"V", 40},
+                            {"Nebenschluss", false},
+                            {"Ased", 0},
+                            {"O2DefizitBUE", 10},
+                            {"O2DefizitKUE", 10},
+                            {"rkrit", 15},
+                            {"xDI", 0}});
+    TElementBauer(n.El<TRUB>("S2"))
+        .Setze({{"QM", 8},
+                {"MaxQKUE", 100},
+                {"V", 200},
+                {"Nebenschluss", false},
+                {"Ased", 0},
+                {"O2DefizitBUE", 10},
+                {"O2DefizitKUE", 10},
+                {"rkrit", 0},
+                {"xDI", 0}});
     n.Rechnen();
     const auto& s1 = n.El<TRUB>("S1");
     const auto& s2 = n.El<TRUB>("S2");
@@ -635,7 +727,15 @@ TEST(Bauwerk, DegenerateInputEndsAndKeepsTheWaterBalance) {
       d.Zulauf(f.qt24, 0, f.aeb, 600);
       auto e = CreateHydElement(typ);
       auto& b = dynamic_cast<TEBW&>(*e);
-      b.SetData(f.qd, f.maxk, f.vol, false, 0, 10, 10, 0, f.xdi);
+      TElementBauer(b).Setze({{"QM", f.qd},
+                              {"MaxQKUE", f.maxk},
+                              {"V", f.vol},
+                              {"Nebenschluss", false},
+                              {"Ased", 0},
+                              {"O2DefizitBUE", 10},
+                              {"O2DefizitKUE", 10},
+                              {"rkrit", 0},
+                              {"xDI", f.xdi}});
       d.Rechne(b);
       const auto liste = d.Liste(b);
       EXPECT_FALSE(liste.empty());
@@ -664,7 +764,15 @@ TEST(Bauwerk, DesignLists) {
   d.Zulauf(5, 0, 10, 600);
 
   TRUB s;
-  s.SetData(15, 100, 0, false, 0, 10, 10, 0, 0);
+  TElementBauer(s).Setze({{"QM", 15},
+                          {"MaxQKUE", 100},
+                          {"V", 0},
+                          {"Nebenschluss", false},
+                          {"Ased", 0},
+                          {"O2DefizitBUE", 10},
+                          {"O2DefizitKUE", 10},
+                          {"rkrit", 0},
+                          {"xDI", 0}});
   d.Rechne(s);
   const auto l = d.Liste(s);
   ASSERT_EQ(l.size(), 59u);
@@ -681,7 +789,15 @@ TEST(Bauwerk, DesignLists) {
   EXPECT_EQ(Zeile(l, "mittlere Jahresniederschlagshöhe")->Wert, "800,00");
 
   TRU u;
-  u.SetData(30, u.MaxQKUE, 0, false, 0, 10, 10, 0, 0);
+  TElementBauer(u).Setze({{"QM", 30},
+                          {"MaxQKUE", u.MaxQKUE},
+                          {"V", 0},
+                          {"Nebenschluss", false},
+                          {"Ased", 0},
+                          {"O2DefizitBUE", 10},
+                          {"O2DefizitKUE", 10},
+                          {"rkrit", 0},
+                          {"xDI", 0}});
   d.Rechne(u);
   const auto lu = d.Liste(u);
   ASSERT_EQ(lu.size(), 12u);
@@ -691,7 +807,15 @@ TEST(Bauwerk, DesignLists) {
   EXPECT_EQ(lu[11], (TBemessungszeile{"Drosselfracht", "AFS63r", lu[10].Wert, "kg"}));
 
   TRKB k;
-  k.SetData(20, 100, 0, false, 0, 10, 10, 15, 0);
+  TElementBauer(k).Setze({{"QM", 20},
+                          {"MaxQKUE", 100},
+                          {"V", 0},
+                          {"Nebenschluss", false},
+                          {"Ased", 0},
+                          {"O2DefizitBUE", 10},
+                          {"O2DefizitKUE", 10},
+                          {"rkrit", 15},
+                          {"xDI", 0}});
   I.QH = I.QH24 = 0;
   I.QF = 1;
   d.Zulauf(1, 0, 10, 0);
@@ -706,7 +830,15 @@ TEST(Bauwerk, DesignLists) {
 
 TEST(Bauwerk, DataAndCopies) {
   TRUB a;
-  a.SetData(25, 80, 300, true, 12, 9, 8, 17, 0.5);
+  TElementBauer(a).Setze({{"QM", 25},
+                          {"MaxQKUE", 80},
+                          {"V", 300},
+                          {"Nebenschluss", true},
+                          {"Ased", 12},
+                          {"O2DefizitBUE", 9},
+                          {"O2DefizitKUE", 8},
+                          {"rkrit", 17},
+                          {"xDI", 0.5}});
   EXPECT_EQ(a.QDaktiv, 25);
   a.dI = 0.003;
   a.Script = {"x := 1"};

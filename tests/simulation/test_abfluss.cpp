@@ -12,6 +12,7 @@
 #include "model/plant.h"
 #include "model/simulation.h"
 #include "model/speika.h"
+#include "storage/elementbauer.h"
 #include "support/netzbau.h"
 
 using namespace t21;
@@ -336,7 +337,7 @@ TEST(NatuerlichesGebiet, SnowSoilAndReservoirs) {
   Lauf5 l;
   l.net.NAM = true;
   TAEO a;
-  a.SetData(1, 1);
+  TElementBauer(a).Setze({{"kD", 1}, {"kB", 1}});
   THRU u;
   u.AE = 10;
   u.CN2 = 70;
@@ -386,7 +387,7 @@ TEST(NatuerlichesGebiet, BackgroundQualityAndYearCountedOnce) {
   TEST& est = n.El<TEST>("E");
   est.CV.SetData(200, 200 * 3, 200 * 0.1, 200 * 20, 200 * 7.5, 200 * 2.5, 200 * 12, 0, 200 * 1.5);
   auto& a = n.El<TAEO>("N");
-  a.SetData(1, 1);
+  TElementBauer(a).Setze({{"kD", 1}, {"kB", 1}});
   THRU u;
   u.AE = 4;
   u.CN2 = 80;

@@ -167,7 +167,13 @@ class Auswertungslauf : public ::testing::Test {
     b->QD = 10;
     n.m.SetElement(n.Neu("RUB", "B"), std::move(b));
     auto e = std::make_unique<Durchlauf>();
-    e->Profil.SetData(1, 0, 1, 1, 30, 41);  // a short reach with a fall
+    // a short reach with a fall
+    e->Profil.SOLO = 1;
+    e->Profil.SOLU = 0;
+    e->Profil.LEN = 1;
+    e->Profil.PB = 1;
+    e->Profil.KB = 30;
+    e->Profil.PKZ = 41;
     e->Profil.PH = 1;
     e->Profil.BWSP = 3;
     e->AE0 = 1;
@@ -184,7 +190,7 @@ class Auswertungslauf : public ::testing::Test {
         << KopfM() + SatzM(D(2001, 3, 1, 10), 1000) + SatzM(D(2001, 8, 1, 15), 500) +
                SatzM(D(2001, 8, 1, 18), 500) + SatzM(D(2002, 6, 1, 8), 100) +
                SatzM(D(2005, 1, 1), 0, true);
-    n.El<TREG>("R").SetData(regen);
+    n.El<TREG>("R").FileName = regen;
     ASSERT_EQ(lauf.Starte(D(2001, 1, 1), D(2003, 1, 1)), TLaufErgebnis::Abgeschlossen);
   }
   void TearDown() override { fs::remove_all(dir); }

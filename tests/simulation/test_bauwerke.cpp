@@ -13,6 +13,7 @@
 #include "model/simulation.h"
 #include "simulation/lauf.h"
 #include "simulation/regengenerator.h"
+#include "storage/elementbauer.h"
 #include "storage/projektdatei.h"
 #include "support/netzbau.h"
 
@@ -96,7 +97,15 @@ TEST(Becken, FillsThrottlesAndSpills) {
   // at 100 with 45 at 50 mg/l (84.48 mg/l); then dry steps drain 15 m3 each.
   // (Python, step by step.)
   Strang s("RUB");
-  s.b->SetData(50, 100, 100, false, 0, 10, 10, 15, 0);
+  TElementBauer(*s.b).Setze({{"QM", 50},
+                             {"MaxQKUE", 100},
+                             {"V", 100},
+                             {"Nebenschluss", false},
+                             {"Ased", 0},
+                             {"O2DefizitBUE", 10},
+                             {"O2DefizitKUE", 10},
+                             {"rkrit", 15},
+                             {"xDI", 0}});
   s.Vorbereiten();
   struct Schritt {
     double v, c, bue, bueBSB, dr, drBSB, kue, kueBSB, S;
@@ -135,7 +144,15 @@ TEST(Becken, FillsThrottlesAndSpills) {
 
   // The edge of the text: 60 m3 stored, no inflow: the throttle draws 15.
   Strang r("RUB");
-  r.b->SetData(50, 0, 100, false, 0, 10, 10, 15, 0);
+  TElementBauer(*r.b).Setze({{"QM", 50},
+                             {"MaxQKUE", 0},
+                             {"V", 100},
+                             {"Nebenschluss", false},
+                             {"Ased", 0},
+                             {"O2DefizitBUE", 10},
+                             {"O2DefizitKUE", 10},
+                             {"rkrit", 15},
+                             {"xDI", 0}});
   r.Vorbereiten();
   r.b->Speicher.Aktuell = Zulauf(60, 10);
   r.Schritt(Zulauf(0, 0));
@@ -155,7 +172,15 @@ TEST(Becken, SideLine) {
   // 15 m3 of the throttle pass and nothing is stored; of 40 m3, 15 pass
   // with the inflow's concentration and 25 enter the tank.
   Strang s("RUB");
-  s.b->SetData(50, 0, 100, true, 0, 10, 10, 15, 0);
+  TElementBauer(*s.b).Setze({{"QM", 50},
+                             {"MaxQKUE", 0},
+                             {"V", 100},
+                             {"Nebenschluss", true},
+                             {"Ased", 0},
+                             {"O2DefizitBUE", 10},
+                             {"O2DefizitKUE", 10},
+                             {"rkrit", 15},
+                             {"xDI", 0}});
   s.Vorbereiten();
   s.Schritt(Zulauf(10, 80));
   EXPECT_EQ(s.Ziel("D").Q, 10);
@@ -175,7 +200,15 @@ TEST(Becken, ScriptChangesTheThrottle) {
   // mean (15 + 30) / 2 = 22.5 m3, afterwards 30 m3. The script sees the tank
   // with the step's inflow (0 + 40 m3), the tank keeps its own value.
   Strang s("RUB");
-  s.b->SetData(50, 0, 100, false, 0, 10, 10, 15, 0);
+  TElementBauer(*s.b).Setze({{"QM", 50},
+                             {"MaxQKUE", 0},
+                             {"V", 100},
+                             {"Nebenschluss", false},
+                             {"Ased", 0},
+                             {"O2DefizitBUE", 10},
+                             {"O2DefizitKUE", 10},
+                             {"rkrit", 15},
+                             {"xDI", 0}});
   s.b->ScriptActive = true;
   Verdoppler v;
   s.sim.Script = &v;
@@ -191,7 +224,15 @@ TEST(Becken, ScriptChangesTheThrottle) {
 
   // Without an interpreter the structure steps with its throttle in force.
   Strang t("RUB");
-  t.b->SetData(50, 0, 100, false, 0, 10, 10, 15, 0);
+  TElementBauer(*t.b).Setze({{"QM", 50},
+                             {"MaxQKUE", 0},
+                             {"V", 100},
+                             {"Nebenschluss", false},
+                             {"Ased", 0},
+                             {"O2DefizitBUE", 10},
+                             {"O2DefizitKUE", 10},
+                             {"rkrit", 15},
+                             {"xDI", 0}});
   t.b->ScriptActive = true;
   t.Vorbereiten();
   t.Schritt(Zulauf(40, 10));
@@ -205,7 +246,15 @@ TEST(Regenueberlauf, SplitsAtTheThrottle) {
   // overflow, both with the inflow's concentration; below 15 m3 all goes on.
   // With the doubling script the first step uses (15 + 30) / 2 = 22.5 m3.
   Strang s("RU");
-  s.b->SetData(50, 999999, 0, false, 0, 10, 10, 15, 0);
+  TElementBauer(*s.b).Setze({{"QM", 50},
+                             {"MaxQKUE", 999999},
+                             {"V", 0},
+                             {"Nebenschluss", false},
+                             {"Ased", 0},
+                             {"O2DefizitBUE", 10},
+                             {"O2DefizitKUE", 10},
+                             {"rkrit", 15},
+                             {"xDI", 0}});
   s.Vorbereiten();
   s.Schritt(Zulauf(20, 100));
   EXPECT_EQ(s.Ziel("D").Q, 15);
@@ -237,7 +286,15 @@ TEST(Klaerbecken, SettlesTheOverflowsSolids) {
   // eta = 0.667 exp(-0.1279 * 3.6) = 0.42088 (python). The settled 2525.29 g
   // leave with the next step's throttle flow.
   Strang s("RKB");
-  s.b->SetData(10, 999999, 10, false, 100, 10, 10, 15, 0);
+  TElementBauer(*s.b).Setze({{"QM", 10},
+                             {"MaxQKUE", 999999},
+                             {"V", 10},
+                             {"Nebenschluss", false},
+                             {"Ased", 100},
+                             {"O2DefizitBUE", 10},
+                             {"O2DefizitKUE", 10},
+                             {"rkrit", 15},
+                             {"xDI", 0}});
   s.Vorbereiten();
   s.Schritt(Zulauf(43, 0, 200));
   EXPECT_NEAR(s.Ziel("D").AFS, 600, 1e-11);
@@ -251,7 +308,15 @@ TEST(Klaerbecken, SettlesTheOverflowsSolids) {
 
   // Without a settling surface the surface load is 0: 66.7 % settle.
   Strang t("RKB");
-  t.b->SetData(10, 999999, 10, false, 0, 10, 10, 15, 0);
+  TElementBauer(*t.b).Setze({{"QM", 10},
+                             {"MaxQKUE", 999999},
+                             {"V", 10},
+                             {"Nebenschluss", false},
+                             {"Ased", 0},
+                             {"O2DefizitBUE", 10},
+                             {"O2DefizitKUE", 10},
+                             {"rkrit", 15},
+                             {"xDI", 0}});
   t.Vorbereiten();
   t.Schritt(Zulauf(43, 0, 200));
   EXPECT_NEAR(t.b->Sediment, 0.667 * 6000, 1e-9);
@@ -266,7 +331,21 @@ TEST(Massnahme, TreatsTheThrottleOutflow) {
   // 2: the throttle empties the tank and the treated water keeps pH 7.
   Strang s("OMA");
   auto& o = s.n.El<TOMA>("B");
-  o.SetData(10, 80, 60, 90, 0, 0, 80, 0.5, "Bodenfilter", 20, 999999, false, 60, 30, 10);
+  TElementBauer(o).Setze({{"QD", 10},
+                          {"BSB", 80},
+                          {"NH4", 60},
+                          {"AFS", 90},
+                          {"PH", 0},
+                          {"ALK", 0},
+                          {"CSB", 80},
+                          {"N", 0.5},
+                          {"ART", "Bodenfilter"},
+                          {"Volumen", 20},
+                          {"MaxQKUE", 999999},
+                          {"Nebenschluss", false},
+                          {"DO2", 60},
+                          {"DO2KUE", 30},
+                          {"DO2BUE", 10}});
   s.Vorbereiten();
   TFrachten f = Zulauf(2, 100, 50);
   f.NH4 = 2 * 10;
@@ -367,7 +446,7 @@ TEST(Verbinder, DelaysByItsFlowTime) {
     n.Neu("CON", "Z");
     n.Parent("C", "Z");
     auto& c = n.El<TCON>("C");
-    c.SetData(f.TF);
+    c.TF = f.TF;
     TSimulation sim;
     sim.dt_min = f.dt;
     c.SimVorbereiten(sim);
@@ -401,7 +480,7 @@ TEST(Verbinder, DelaysByItsFlowTime) {
   n.Neu("CON", "Z");
   n.Parent("C", "Z");
   auto& c = n.El<TCON>("C");
-  c.SetData(10);
+  c.TF = 10;
   TSimulation sim;
   c.Init(sim);
   c.Zustand.Aktuell = Zulauf(4, 10);
@@ -561,7 +640,7 @@ TEST(Bilanz, EveryKindOverThreeYears) {
   std::string fehler;
   ASSERT_TRUE(g.Schreibe((dir / "r.reg").string(), fehler)) << fehler;
   n.Neu("REG", "R");
-  n.El<TREG>("R").SetData((dir / "r.reg").string());
+  n.El<TREG>("R").FileName = (dir / "r.reg").string();
 
   auto kem = [&](const std::string& typ, const std::string& name, double ae, int b) {
     n.Neu(typ, name);
@@ -577,20 +656,61 @@ TEST(Bilanz, EveryKindOverThreeYears) {
   kem("KER", "T1", 8, 60);
   kem("KES", "S1", 0, 0);
   n.Neu("CON", "C1");
-  n.El<TCON>("C1").SetData(12);
+  n.El<TCON>("C1").TF = 12;
   n.Neu("RUB", "B1");
-  n.El<TRUB>("B1").SetData(30, 50, 200, false, 0, 10, 10, 15, 0);
+  TElementBauer(n.El<TRUB>("B1"))
+      .Setze({{"QM", 30},
+              {"MaxQKUE", 50},
+              {"V", 200},
+              {"Nebenschluss", false},
+              {"Ased", 0},
+              {"O2DefizitBUE", 10},
+              {"O2DefizitKUE", 10},
+              {"rkrit", 15},
+              {"xDI", 0}});
   n.Neu("OMA", "O1");
-  n.El<TOMA>("O1").SetData(5, 80, 60, 90, 0, 0, 80, 0.5, "Bodenfilter", 50, 999999, true, 60, 30,
-                           10);
+  TElementBauer(n.El<TOMA>("O1"))
+      .Setze({{"QD", 5},
+              {"BSB", 80},
+              {"NH4", 60},
+              {"AFS", 90},
+              {"PH", 0},
+              {"ALK", 0},
+              {"CSB", 80},
+              {"N", 0.5},
+              {"ART", "Bodenfilter"},
+              {"Volumen", 50},
+              {"MaxQKUE", 999999},
+              {"Nebenschluss", true},
+              {"DO2", 60},
+              {"DO2KUE", 30},
+              {"DO2BUE", 10}});
   n.Neu("RU", "U1");
-  n.El<TRU>("U1").SetData(10, 999999, 0, false, 0, 10, 10, 15, 0);
+  TElementBauer(n.El<TRU>("U1"))
+      .Setze({{"QM", 10},
+              {"MaxQKUE", 999999},
+              {"V", 0},
+              {"Nebenschluss", false},
+              {"Ased", 0},
+              {"O2DefizitBUE", 10},
+              {"O2DefizitKUE", 10},
+              {"rkrit", 15},
+              {"xDI", 0}});
   n.Neu("RKB", "K1");
-  n.El<TRKB>("K1").SetData(5, 20, 100, false, 50, 10, 10, 15, 0);
+  TElementBauer(n.El<TRKB>("K1"))
+      .Setze({{"QM", 5},
+              {"MaxQKUE", 20},
+              {"V", 100},
+              {"Nebenschluss", false},
+              {"Ased", 50},
+              {"O2DefizitBUE", 10},
+              {"O2DefizitKUE", 10},
+              {"rkrit", 15},
+              {"xDI", 0}});
   n.Neu("KLG", "A1");
   n.Neu("AEO", "N1");
   auto& a = n.El<TAEO>("N1");
-  a.SetData(2, 1);
+  TElementBauer(a).Setze({{"kD", 2}, {"kB", 1}});
   THRU h;
   h.AE = 20;
   h.CN2 = 70;
@@ -643,7 +763,7 @@ TEST(Bilanz, ExampleProjectOverTenYears) {
   ASSERT_TRUE(geladen.Ok) << geladen.Fehler;
   for (int i = 0; i < m.Count(); ++i)
     if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i))))
-      r->SetData((beispiel / r->FileName).string());
+      r->FileName = (beispiel / r->FileName).string();
   TSimulationsLauf lauf(m);
   Anfangsinhalte anfang;
   ASSERT_EQ(lauf.Starte(D(2001, 1, 1), D(2011, 1, 1), &anfang), TLaufErgebnis::Abgeschlossen);

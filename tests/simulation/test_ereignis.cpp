@@ -31,7 +31,7 @@ void Beispiel(TM3Model& m) {
   ASSERT_TRUE(g.Ok) << g.Fehler;
   for (int i = 0; i < m.Count(); ++i)
     if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i))))
-      r->SetData((kBeispiel / r->FileName).string());
+      r->FileName = (kBeispiel / r->FileName).string();
 }
 
 TDateTime Tag(int j, int mo, int t) {

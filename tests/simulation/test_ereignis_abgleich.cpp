@@ -52,7 +52,7 @@ void Beispiel(TM3Model& m) {
   ASSERT_TRUE(g.Ok) << g.Fehler;
   for (int i = 0; i < m.Count(); ++i)
     if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i))))
-      r->SetData((kBeispiel / r->FileName).string());
+      r->FileName = (kBeispiel / r->FileName).string();
 }
 
 }  // namespace
@@ -184,7 +184,7 @@ TEST(Abgleich, Abweisungen) {
 
   for (int i = 0; i < m.Count(); ++i)
     if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i))))
-      r->SetData((kBeispiel / "gibt_es_nicht.REG").string());
+      r->FileName = (kBeispiel / "gibt_es_nicht.REG").string();
   meldungen.clear();
   EXPECT_FALSE(
       lauf.Rechne("RÜB Mitte", Zeitpunkt(2001, 1, 13), Zeitpunkt(2001, 1, 14), c, meldungen));

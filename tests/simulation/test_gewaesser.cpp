@@ -12,6 +12,7 @@
 
 #include "simulation/lauf.h"
 #include "simulation/regengenerator.h"
+#include "storage/elementbauer.h"
 #include "support/netzbau.h"
 
 using namespace t21;
@@ -43,9 +44,45 @@ struct Fluss {
   int volumen = 0;
 
   void Setze(TEST& e, const TNET& N) const {
-    e.SetData(3, 0.1, 10, 7.5, 2, solo, solu, len, bso, hb, bsp, kst, 0, 0, ae0, mnq, hq1, 5000,
-              false, false, false, false, false, eutroph, "II", "3", 10, 0, false, false, 0, 0, 0,
-              0, 0.1, drosselung, qd, volumen, false, N);
+    TElementBauer(e, N).Setze({{"BSB", 3},
+                               {"NH4", 0.1},
+                               {"AFS", 10},
+                               {"PH", 7.5},
+                               {"ALK", 2},
+                               {"SOLO", solo},
+                               {"SOLU", solu},
+                               {"LEN", len},
+                               {"BSO", bso},
+                               {"HB", hb},
+                               {"BWSP", bsp},
+                               {"KST", kst},
+                               {"HMNQ", 0},
+                               {"VMNQ", 0},
+                               {"AE0", ae0},
+                               {"_MNQ", mnq},
+                               {"_HQ1", hq1},
+                               {"LQUELL", 5000},
+                               {"QUELLE", false},
+                               {"QUELLLAUF", false},
+                               {"TEMPORAER", false},
+                               {"ORGANISCH", false},
+                               {"STAU", false},
+                               {"EUTROPH", eutroph},
+                               {"GUETE", "II"},
+                               {"STRUKTUR", "3"},
+                               {"CSB", 10},
+                               {"LAGE", 0},
+                               {"WBP1ZuflussO", false},
+                               {"WBP1ZuflussU", false},
+                               {"WBP1StrukturO", 0},
+                               {"WBP1StrukturU", 0},
+                               {"WBP1AufUndAb", 0},
+                               {"WBP1Aufwander", 0},
+                               {"X", 0.1},
+                               {"Abflussdrosselung", drosselung},
+                               {"QD", qd},
+                               {"Volumen", volumen},
+                               {"Salmoniden", false}});
   }
 };
 
@@ -573,7 +610,7 @@ class Gewaesserlauf : public ::testing::Test {
     std::string fehler;
     const auto p = (dir / "syn.reg").string();
     ASSERT_TRUE(g.Schreibe(p, fehler)) << fehler;
-    n.El<TREG>("R").SetData(p);
+    n.El<TREG>("R").FileName = p;
   }
   static bool Zeile(const std::vector<TMeldungZeile>& t, const TMeldungZeile& z) {
     return std::find(t.begin(), t.end(), z) != t.end();

@@ -62,7 +62,7 @@ class ScriptLauf : public ::testing::Test {
     regen += SatzM(D(2005, 1, 1), 0, true);
     const auto p = (dir / "r.reg").string();
     std::ofstream(p, std::ios::binary) << regen;
-    n.El<TREG>("R").SetData(p);
+    n.El<TREG>("R").FileName = p;
   }
   void TearDown() override { fs::remove_all(dir); }
 

@@ -44,7 +44,12 @@ class Sofortabfluss : public TKEM {
 // passes what it gets in the same step (its storage constant is about
 // 0.001 min, far below the step).
 void KurzeStrecke(TEST& e) {
-  e.Profil.SetData(1, 0, 1, 1, 30, 41);
+  e.Profil.SOLO = 1;
+  e.Profil.SOLU = 0;
+  e.Profil.LEN = 1;
+  e.Profil.PB = 1;
+  e.Profil.KB = 30;
+  e.Profil.PKZ = 41;
   e.Profil.PH = 1;
   e.Profil.BWSP = 3;
 }
@@ -74,14 +79,14 @@ class Lauf : public ::testing::Test {
     std::ofstream(p, std::ios::binary) << inhalt;
     return p;
   }
-  void Regenreihe(const std::string& inhalt) { n.El<TREG>("R").SetData(Datei("r.reg", inhalt)); }
+  void Regenreihe(const std::string& inhalt) { n.El<TREG>("R").FileName = Datei("r.reg", inhalt); }
   void Synthetisch(int jahre = 2) {
     TRegenGenerator g;
     g.Jahre = jahre;
     std::string fehler;
     const auto p = (dir / "syn.reg").string();
     ASSERT_TRUE(g.Schreibe(p, fehler)) << fehler;
-    n.El<TREG>("R").SetData(p);
+    n.El<TREG>("R").FileName = p;
   }
   bool Zeile(const std::vector<TMeldungZeile>& t, const TMeldungZeile& z) {
     return std::find(t.begin(), t.end(), z) != t.end();
@@ -156,7 +161,7 @@ TEST_F(Lauf, PreRunChecks) {
   EXPECT_TRUE(Zeile(a.CDSFehler, {"Fehler!", "Das System enthält keine Komponenten", "Abbruch"}));
   EXPECT_EQ(a.CDSReport.back(), (TMeldungZeile{"Abbruch!", "Simulation abgebrochen", ""}));
 
-  n.El<TREG>("R").SetData((dir / "fehlt.reg").string());
+  n.El<TREG>("R").FileName = (dir / "fehlt.reg").string();
   n.Neu("KES", "S");         // no rain gauge, hangs on the root
   n.El<TKES>("S").SWGL = 6;  // only 0..5 exist
   n.Neu("KER", "N");         // rain gauge but no receiving water
@@ -234,7 +239,7 @@ TEST_F(Lauf, ParallelRunsGiveTheSameResultsAsSingleOnes) {
     KurzeStrecke(x.El<TEST>("E"));
     x.Neu("REG", "R");
     x.Parent("K", "E").KUE("K", "R").GEW("K", "E");
-    x.El<TREG>("R").SetData(datei);
+    x.El<TREG>("R").FileName = datei;
   };
   auto ergebnis = [](Netzbau& x, TDateTime a, TDateTime b) {
     TSimulationsLauf lauf(x.m);

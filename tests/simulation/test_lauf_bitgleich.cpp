@@ -19,6 +19,7 @@
 #include "model/network.h"
 #include "simulation/lauf.h"
 #include "simulation/schrittpool.h"
+#include "storage/elementbauer.h"
 #include "storage/projektdatei.h"
 #include "support/ergebnisabbild.h"
 
@@ -40,7 +41,7 @@ void Beispiel(TM3Model& m) {
   ASSERT_TRUE(g.Ok) << g.Fehler;
   for (int i = 0; i < m.Count(); ++i)
     if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i))))
-      r->SetData((kBeispiel / r->FileName).string());
+      r->FileName = (kBeispiel / r->FileName).string();
 }
 
 void Peer(TM3Model& m) {
@@ -56,13 +57,18 @@ void AlleArten(TM3Model& m) {
   auto el = [](TCadShape* s) { return TM3Model::ElementOf(s); };
   auto kem = [&](TCadShape* s, double ae) {
     auto& k = dynamic_cast<TKEZ&>(*el(s));
-    k.SetData(400, 60, 0, 7.5, 800, 300, 40, 0, 7.2, 600, 60, 150, 10, 0.2, 10, 250, 0.05, 2, 0, 15,
-              0, 0.9, 2, 0, 3, 5, 0.3, 2, 0.5);
+    TElementBauer(k).Setze(
+        {{"CHBSB", 400}, {"CHNH4", 60}, {"CHAFS", 0}, {"CHPH", 7.5}, {"CHCSB", 800},
+         {"CGBSB", 300}, {"CGNH4", 40}, {"CGAFS", 0}, {"CGPH", 7.2}, {"CGCSB", 600},
+         {"ED", 60},     {"WS", 150},   {"X", 10},    {"QG", 0.2},   {"AG", 10},
+         {"BG", 250},    {"QF", 0.05},  {"NGM", 2},   {"Q1", 0},     {"TF", 15},
+         {"PQRT24", 0},  {"PSIb", 0.9}, {"SWGL", 2},  {"FWGL", 0},   {"N", 3},
+         {"K", 5},       {"PSIa", 0.3}, {"MV", 2},    {"BV", 0.5}});
     k.AEs.Liste = {TAE{"A", ae, 40, 1, ae * 0.4, 2}};
   };
   TNET& net = m.Netz();
   TCadShape* reg = neu("REG", "R");
-  dynamic_cast<TREG&>(*el(reg)).SetData((kBeispiel / "Beispiel_Regen.REG").string());
+  dynamic_cast<TREG&>(*el(reg)).FileName = (kBeispiel / "Beispiel_Regen.REG").string();
   TCadShape *m1 = neu("KEM", "M1"), *s1 = neu("KES", "S1"), *t1 = neu("KER", "T1");
   TCadShape *m2 = neu("KEM", "M2"), *m3 = neu("KEM", "M3");
   TCadShape *con = neu("CON", "C"), *rub = neu("RUB", "B"), *ru = neu("RU", "U");
@@ -73,16 +79,93 @@ void AlleArten(TM3Model& m) {
   kem(t1, 6);
   kem(m2, 5);
   kem(m3, 8);
-  dynamic_cast<TCON&>(*el(con)).SetData(10);
-  dynamic_cast<TRUB&>(*el(rub)).SetData(20, 50, 200, false, 0, 10, 10, 15, 0);
-  dynamic_cast<TRU&>(*el(ru)).SetData(8, 999999, 0, false, 0, 10, 10, 15, 0);
-  dynamic_cast<TRKB&>(*el(rkb)).SetData(5, 20, 100, false, 50, 10, 10, 15, 0);
-  dynamic_cast<TOMA&>(*el(oma)).SetData(5, 80, 60, 90, 0, 0, 80, 0.5, "Bodenfilter", 50, 999999,
-                                        true, 60, 30, 10);
-  dynamic_cast<TEST&>(*el(est)).SetData(4, 0.2, 12, 7.4, 2.5, 310, 305, 1500, 2, 1.2, 5, 30, 0.3,
-                                        0.4, 12, 4, 120, 2500, false, false, false, false, false,
-                                        "0", "II", "3", 9, 0, false, false, 0, 0, 0, 0, 0.1, true,
-                                        300, 500, false, net);
+  dynamic_cast<TCON&>(*el(con)).TF = 10;
+  TElementBauer(dynamic_cast<TRUB&>(*el(rub)))
+      .Setze({{"QM", 20},
+              {"MaxQKUE", 50},
+              {"V", 200},
+              {"Nebenschluss", false},
+              {"Ased", 0},
+              {"O2DefizitBUE", 10},
+              {"O2DefizitKUE", 10},
+              {"rkrit", 15},
+              {"xDI", 0}});
+  TElementBauer(dynamic_cast<TRU&>(*el(ru)))
+      .Setze({{"QM", 8},
+              {"MaxQKUE", 999999},
+              {"V", 0},
+              {"Nebenschluss", false},
+              {"Ased", 0},
+              {"O2DefizitBUE", 10},
+              {"O2DefizitKUE", 10},
+              {"rkrit", 15},
+              {"xDI", 0}});
+  TElementBauer(dynamic_cast<TRKB&>(*el(rkb)))
+      .Setze({{"QM", 5},
+              {"MaxQKUE", 20},
+              {"V", 100},
+              {"Nebenschluss", false},
+              {"Ased", 50},
+              {"O2DefizitBUE", 10},
+              {"O2DefizitKUE", 10},
+              {"rkrit", 15},
+              {"xDI", 0}});
+  TElementBauer(dynamic_cast<TOMA&>(*el(oma)))
+      .Setze({{"QD", 5},
+              {"BSB", 80},
+              {"NH4", 60},
+              {"AFS", 90},
+              {"PH", 0},
+              {"ALK", 0},
+              {"CSB", 80},
+              {"N", 0.5},
+              {"ART", "Bodenfilter"},
+              {"Volumen", 50},
+              {"MaxQKUE", 999999},
+              {"Nebenschluss", true},
+              {"DO2", 60},
+              {"DO2KUE", 30},
+              {"DO2BUE", 10}});
+  TElementBauer(dynamic_cast<TEST&>(*el(est)), net)
+      .Setze({{"BSB", 4},
+              {"NH4", 0.2},
+              {"AFS", 12},
+              {"PH", 7.4},
+              {"ALK", 2.5},
+              {"SOLO", 310},
+              {"SOLU", 305},
+              {"LEN", 1500},
+              {"BSO", 2},
+              {"HB", 1.2},
+              {"BWSP", 5},
+              {"KST", 30},
+              {"HMNQ", 0.3},
+              {"VMNQ", 0.4},
+              {"AE0", 12},
+              {"_MNQ", 4},
+              {"_HQ1", 120},
+              {"LQUELL", 2500},
+              {"QUELLE", false},
+              {"QUELLLAUF", false},
+              {"TEMPORAER", false},
+              {"ORGANISCH", false},
+              {"STAU", false},
+              {"EUTROPH", "0"},
+              {"GUETE", "II"},
+              {"STRUKTUR", "3"},
+              {"CSB", 9},
+              {"LAGE", 0},
+              {"WBP1ZuflussO", false},
+              {"WBP1ZuflussU", false},
+              {"WBP1StrukturO", 0},
+              {"WBP1StrukturU", 0},
+              {"WBP1AufUndAb", 0},
+              {"WBP1Aufwander", 0},
+              {"X", 0.1},
+              {"Abflussdrosselung", true},
+              {"QD", 300},
+              {"Volumen", 500},
+              {"Salmoniden", false}});
   for (TCadShape* k : {m1, s1, t1, m2, m3}) k->SetREG(reg);
   for (TCadShape* k : {m1, t1, m2, m3}) k->SetGEW(est);
   m1->SetParent(con);
@@ -125,11 +208,23 @@ void AlleArtenMitTeilnetzen(TM3Model& m) {
     TCadShape* t = m.CreateNewShape("KER", "T" + std::to_string(i + 1), 0, 0);
     TCadShape* k = m.CreateNewShape("RKB", "K" + std::to_string(i + 1), 0, 0);
     auto& ker = dynamic_cast<TKEZ&>(*TM3Model::ElementOf(t));
-    ker.SetData(0, 0, 0, 7.5, 800, 300, 40, 0, 7.2, 600, 60, 150, 10, 0.2, 10, 250, 0.05, 2, 0, 15,
-                0, 0.9, 2, 0, 3, 5, 0.3, 2, 0.5);
+    TElementBauer(ker).Setze(
+        {{"CHBSB", 0},  {"CHNH4", 0}, {"CHAFS", 0},  {"CHPH", 7.5},  {"CHCSB", 800}, {"CGBSB", 300},
+         {"CGNH4", 40}, {"CGAFS", 0}, {"CGPH", 7.2}, {"CGCSB", 600}, {"ED", 60},     {"WS", 150},
+         {"X", 10},     {"QG", 0.2},  {"AG", 10},    {"BG", 250},    {"QF", 0.05},   {"NGM", 2},
+         {"Q1", 0},     {"TF", 15},   {"PQRT24", 0}, {"PSIb", 0.9},  {"SWGL", 2},    {"FWGL", 0},
+         {"N", 3},      {"K", 5},     {"PSIa", 0.3}, {"MV", 2},      {"BV", 0.5}});
     ker.AEs.Liste = {TAE{"A", 4.0 * i, 40, 1, 1.5 * i, 2}};
-    dynamic_cast<TRKB&>(*TM3Model::ElementOf(k))
-        .SetData(2 * i, 10, 40 * i, false, 30, 10, 10, 15, 0);
+    TElementBauer(dynamic_cast<TRKB&>(*TM3Model::ElementOf(k)))
+        .Setze({{"QM", 2 * i},
+                {"MaxQKUE", 10},
+                {"V", 40 * i},
+                {"Nebenschluss", false},
+                {"Ased", 30},
+                {"O2DefizitBUE", 10},
+                {"O2DefizitKUE", 10},
+                {"rkrit", 15},
+                {"xDI", 0}});
     t->SetREG(reg);
     t->SetGEW(est);
     t->SetParent(k);

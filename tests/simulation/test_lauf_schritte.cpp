@@ -40,7 +40,7 @@ void Beispiel(TM3Model& m, bool mitScript = true) {
   ASSERT_TRUE(g.Ok) << g.Fehler;
   for (int i = 0; i < m.Count(); ++i)
     if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i))))
-      r->SetData((kBeispiel / r->FileName).string());
+      r->FileName = (kBeispiel / r->FileName).string();
   if (!mitScript) return;
   auto& b = dynamic_cast<TRUB&>(*TM3Model::ElementOf(m.Liste.Find("RÜB Mitte")));
   b.Script = {

@@ -80,8 +80,8 @@ class Regen : public ::testing::Test {
 TEST_F(Regen, LayoutMHeaderAndPowerOfTen) {
   for (int zehner : {-3, -2, 0}) {
     TREG r;
-    r.SetData(Datei("m.reg", KopfM(zehner) + SatzM(1, 1, 2001, 0, 0, {125, 0, 7}) +
-                                 SatzM(1, 1, 2001, 1, 0, {1}, true)));
+    r.FileName = Datei("m.reg", KopfM(zehner) + SatzM(1, 1, 2001, 0, 0, {125, 0, 7}) +
+                                    SatzM(1, 1, 2001, 1, 0, {1}, true));
     ASSERT_TRUE(r.ReadHeader()) << r.Fehler;
     EXPECT_EQ(r.FFormat, "M");
     EXPECT_EQ(r.Nr, "00042");
@@ -103,7 +103,8 @@ TEST_F(Regen, LayoutMHeaderAndPowerOfTen) {
 
 TEST_F(Regen, LayoutLAndDetection) {
   TREG r;
-  r.SetData(Datei("l.reg", KopfL() + SatzL(2, 1, 2001, 10, {125, 5}) + SatzL(2, 1, 2001, 11, {9})));
+  r.FileName =
+      Datei("l.reg", KopfL() + SatzL(2, 1, 2001, 10, {125, 5}) + SatzL(2, 1, 2001, 11, {9}));
   ASSERT_TRUE(r.ReadHeader()) << r.Fehler;
   EXPECT_EQ(r.FFormat, "L");
   EXPECT_EQ(r.DT, 5);
@@ -121,8 +122,8 @@ TEST_F(Regen, LayoutLAndDetection) {
 TEST_F(Regen, HourTwentyFourRollsOverTheYear) {
   TREG r;
   sim.SetTime(D(2001, 1, 1), 0, D(2003, 1, 1), 0);
-  r.SetData(Datei(
-      "m.reg", KopfM(-3) + SatzM(31, 12, 2001, 24, 0, {10}) + SatzM(1, 1, 2002, 1, 0, {}, true)));
+  r.FileName = Datei(
+      "m.reg", KopfM(-3) + SatzM(31, 12, 2001, 24, 0, {10}) + SatzM(1, 1, 2002, 1, 0, {}, true));
   ASSERT_TRUE(r.ReadHeader());
   ASSERT_TRUE(r.ReadRain(sim));
   EXPECT_EQ(r.AktDatum, D(2002, 1, 1));
@@ -130,9 +131,10 @@ TEST_F(Regen, HourTwentyFourRollsOverTheYear) {
 
 TEST_F(Regen, EarlierRecordsAreSkippedAndReported) {
   TREG r;
-  r.SetData(Datei("m.reg", KopfM(-3) + SatzM(1, 1, 2001, 5, 0, {10}) +
-                               SatzM(1, 1, 2001, 3, 0, {20}) + SatzM(1, 1, 2001, 5, 0, {30}) +
-                               SatzM(1, 1, 2001, 6, 0, {40}) + SatzM(1, 1, 2001, 7, 0, {}, true)));
+  r.FileName =
+      Datei("m.reg", KopfM(-3) + SatzM(1, 1, 2001, 5, 0, {10}) + SatzM(1, 1, 2001, 3, 0, {20}) +
+                         SatzM(1, 1, 2001, 5, 0, {30}) + SatzM(1, 1, 2001, 6, 0, {40}) +
+                         SatzM(1, 1, 2001, 7, 0, {}, true));
   ASSERT_TRUE(r.ReadHeader());
   ASSERT_TRUE(r.ReadRain(sim));
   ASSERT_TRUE(r.ReadRain(sim));
@@ -148,7 +150,7 @@ TEST_F(Regen, BadValuesCountAsZeroWithAHint) {
   TREG r;
   std::string satz = SatzM(1, 1, 2001, 0, 0, {100, 200, -50});
   satz.replace(25, 5, " 1,25");  // decimal comma in value 2
-  r.SetData(Datei("m.reg", KopfM(-3) + satz + SatzM(1, 1, 2001, 1, 0, {}, true)));
+  r.FileName = Datei("m.reg", KopfM(-3) + satz + SatzM(1, 1, 2001, 1, 0, {}, true));
   ASSERT_TRUE(r.ReadHeader());
   ASSERT_TRUE(r.ReadRain(sim));
   EXPECT_DOUBLE_EQ(r.Regen[0], 0.1);
@@ -180,21 +182,21 @@ TEST_F(Regen, UnreadableFilesAreRefusedWithAMessage) {
   };
   for (const auto& f : faelle) {
     TREG r;
-    r.SetData(Datei(f.name, f.inhalt));
+    r.FileName = Datei(f.name, f.inhalt);
     std::vector<TRegenMeldung> m;
     EXPECT_FALSE(r.Positionieren(sim, m)) << f.name;
     EXPECT_EQ(r.Fehler, f.fehler) << f.name;
   }
   TREG fehlt;
-  fehlt.SetData((dir / "gibtsnicht.reg").string());
+  fehlt.FileName = (dir / "gibtsnicht.reg").string();
   EXPECT_FALSE(fehlt.ReadHeader());
   EXPECT_EQ(fehlt.Fehler, "Regendatei nicht gefunden");
   // A device never ends (and a pipe would block the gauge's dialog): only
   // regular files are opened.
-  fehlt.SetData("/dev/zero");
+  fehlt.FileName = "/dev/zero";
   EXPECT_FALSE(fehlt.ReadHeader());
   EXPECT_EQ(fehlt.Fehler, "Ungültige Regendatei: /dev/zero ist keine gewöhnliche Datei");
-  fehlt.SetData(dir.string());
+  fehlt.FileName = dir.string();
   EXPECT_FALSE(fehlt.ReadHeader());
   EXPECT_EQ(fehlt.Fehler, "Ungültige Regendatei: " + dir.string() + " ist ein Ordner");
 }
@@ -202,9 +204,9 @@ TEST_F(Regen, UnreadableFilesAreRefusedWithAMessage) {
 TEST_F(Regen, PositioningReportsSeriesThatDoNotCoverThePeriod) {
   TREG r;
   // series of 2000, period 2001
-  r.SetData(Datei("alt.reg", KopfM(-3, "01012000000000", "31122000235500") +
-                                 SatzM(1, 6, 2000, 10, 0, {5}) +
-                                 SatzM(2, 6, 2000, 10, 0, {}, true)));
+  r.FileName =
+      Datei("alt.reg", KopfM(-3, "01012000000000", "31122000235500") +
+                           SatzM(1, 6, 2000, 10, 0, {5}) + SatzM(2, 6, 2000, 10, 0, {}, true));
   std::vector<TRegenMeldung> m;
   ASSERT_TRUE(r.Positionieren(sim, m));
   ASSERT_EQ(m.size(), 2u);
@@ -213,9 +215,9 @@ TEST_F(Regen, PositioningReportsSeriesThatDoNotCoverThePeriod) {
   EXPECT_EQ(m[0].Art, "Warnung");
 
   TREG spaet;  // first record after the period
-  spaet.SetData(Datei("neu.reg", KopfM(-3, "01012003000000", "31122003235500") +
-                                     SatzM(1, 6, 2003, 10, 0, {5}) +
-                                     SatzM(2, 6, 2003, 10, 0, {}, true)));
+  spaet.FileName =
+      Datei("neu.reg", KopfM(-3, "01012003000000", "31122003235500") +
+                           SatzM(1, 6, 2003, 10, 0, {5}) + SatzM(2, 6, 2003, 10, 0, {}, true));
   m.clear();
   ASSERT_TRUE(spaet.Positionieren(sim, m));
   ASSERT_EQ(m.size(), 2u);
@@ -230,10 +232,10 @@ TEST_F(Regen, DeliveryPerStep) {
   sim.SetVars({5});
   ASSERT_EQ(sim.MaxIntervall, 2);
   TREG r;
-  r.SetData(Datei("m.reg", KopfM(-3, "31122000000000", "31122001235500") +
-                               SatzM(31, 12, 2000, 0, 0, {1000, 0, 400}) +
-                               SatzM(31, 12, 2000, 4, 0, {800}) +
-                               SatzM(1, 1, 2001, 0, 0, {}, true)));
+  r.FileName =
+      Datei("m.reg", KopfM(-3, "31122000000000", "31122001235500") +
+                         SatzM(31, 12, 2000, 0, 0, {1000, 0, 400}) +
+                         SatzM(31, 12, 2000, 4, 0, {800}) + SatzM(1, 1, 2001, 0, 0, {}, true));
   std::vector<TRegenMeldung> m;
   ASSERT_TRUE(r.Positionieren(sim, m));
   std::vector<double> werte;
@@ -267,9 +269,9 @@ TEST_F(Regen, OneMinuteSeries) {
   ASSERT_EQ(sim.dt_min, 1);
   TREG r;
   const std::string kopf = KopfM(-3, "31122000000000", "31122001235500", 1);
-  r.SetData(
+  r.FileName =
       Datei("m1.reg", kopf + SatzM(31, 12, 2000, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) +
-                          SatzM(31, 12, 2000, 0, 12, {100}) + SatzM(1, 1, 2001, 0, 0, {}, true)));
+                          SatzM(31, 12, 2000, 0, 12, {100}) + SatzM(1, 1, 2001, 0, 0, {}, true));
   std::vector<TRegenMeldung> m;
   ASSERT_TRUE(r.Positionieren(sim, m));
   ASSERT_EQ(r.DT, 1);
@@ -300,7 +302,7 @@ TEST_F(Regen, GeneratorWritesBothLayoutsDeterministically) {
     s.SetTime(D(2001, 1, 1), 0, D(2002, 12, 31), 0);
     s.SetVars({5});
     TREG r;
-    r.SetData(a);
+    r.FileName = a;
     std::vector<TRegenMeldung> m;
     ASSERT_TRUE(r.Positionieren(s, m));
     EXPECT_EQ(r.FFormat, layout);

@@ -229,7 +229,7 @@ TEST(Uhr, SeventyFiveSecondRunCountsTheFirstBalanceStep) {
   TKEZ* trocken = nullptr;
   for (int i = 0; i < m.Count(); ++i) {
     TElement* e = TM3Model::ElementOf(m.GetNode(i));
-    if (auto* r = dynamic_cast<TREG*>(e)) r->SetData((beispiel / r->FileName).string());
+    if (auto* r = dynamic_cast<TREG*>(e)) r->FileName = (beispiel / r->FileName).string();
     if (auto* k = dynamic_cast<TKEZ*>(e)) {
       k->K = 1.25;
       if (k->QH24 + k->QG24 + k->QF24 > 0) trocken = k;

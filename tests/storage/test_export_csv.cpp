@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "model/elements.h"
+#include "storage/elementbauer.h"
 #include "storage/export_csv.h"
 #include "storage/projektdatei.h"
 #include "support/netzbau.h"
@@ -169,11 +170,48 @@ TEST(CSVExport, KindsOfTheirOwnRowsFlagsAndRates) {
   n.El<TKER>("Gewerbegebiet").AEs.Liste = {Flaeche(4, 80, 3, 0.5), Flaeche(2, 50, 1)};
   n.Neu("EST", "Bach");
   auto& est = n.El<TEST>("Bach");
-  est.SetData(4, 0.2, 12, 7.0, 2.1, 310, 305, 1500, 2, 1.2, 5, 30, 0.3, 0.4, 12, 4, 120, 2500, true,
-              false, true, false, true, "2", "II", "3", 9, 1, true, false, 2, 3, 1, 0, 0.2, true,
-              80, 500, false, n.Netz());
+  TElementBauer(est, n.Netz())
+      .Setze({{"BSB", 4},
+              {"NH4", 0.2},
+              {"AFS", 12},
+              {"PH", 7.0},
+              {"ALK", 2.1},
+              {"SOLO", 310},
+              {"SOLU", 305},
+              {"LEN", 1500},
+              {"BSO", 2},
+              {"HB", 1.2},
+              {"BWSP", 5},
+              {"KST", 30},
+              {"HMNQ", 0.3},
+              {"VMNQ", 0.4},
+              {"AE0", 12},
+              {"_MNQ", 4},
+              {"_HQ1", 120},
+              {"LQUELL", 2500},
+              {"QUELLE", true},
+              {"QUELLLAUF", false},
+              {"TEMPORAER", true},
+              {"ORGANISCH", false},
+              {"STAU", true},
+              {"EUTROPH", "2"},
+              {"GUETE", "II"},
+              {"STRUKTUR", "3"},
+              {"CSB", 9},
+              {"LAGE", 1},
+              {"WBP1ZuflussO", true},
+              {"WBP1ZuflussU", false},
+              {"WBP1StrukturO", 2},
+              {"WBP1StrukturU", 3},
+              {"WBP1AufUndAb", 1},
+              {"WBP1Aufwander", 0},
+              {"X", 0.2},
+              {"Abflussdrosselung", true},
+              {"QD", 80},
+              {"Volumen", 500},
+              {"Salmoniden", false}});
   n.Neu("REG", "Station");
-  n.El<TREG>("Station").SetData("regen/station 1.REG");
+  n.El<TREG>("Station").FileName = "regen/station 1.REG";
   n.Neu("AEK", "Flächen");
   n.Parent("Gewerbegebiet", "Bach");
   n.Rechnen();

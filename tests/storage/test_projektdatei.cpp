@@ -14,6 +14,7 @@
 
 #include "model/elements.h"
 #include "storage/datenpaket.h"
+#include "storage/elementbauer.h"
 #include "storage/export_csv.h"
 #include "storage/projektdatei.h"
 #include "storage/projekttabellen.h"
@@ -72,9 +73,18 @@ class Projektdatei : public ::testing::Test {
 // A model with every kind the file has a place for.
 void BaueModell(Netzbau& n) {
   TNET& net = n.Netz();
-  net.SetData(750, 0.7, "42", "Prüfprojekt \"Süd\" & <Nord>", "", "", 44000, 0, false, 0.667, 0.05,
-              2.74, 20, 5, 7.4, 2.8, 10, 2, 10, 17,
-              StandardReferenzListen().Kostra.Find("Muster A138 (n=0,2)"), 350);
+  net.Spenden = *StandardReferenzListen().Kostra.Find("Muster A138 (n=0,2)");
+  TElementBauer(net).Setze({{"HNA", 750},     {"PSIA", 0.7},
+                            {"NUMMER", "42"}, {"PROJEKTNAME", "Prüfprojekt \"Süd\" & <Nord>"},
+                            {"VARIANTE", ""}, {"AUFTRAGGEBER", ""},
+                            {"DATUM", 44000}, {"ZEBEV", 0},
+                            {"NAM", false},   {"cS", 0.667},
+                            {"cI", 0.05},     {"cM", 2.74},
+                            {"CrBSB", 20},    {"CRNH4", 5},
+                            {"CRPH", 7.4},    {"CRALK", 2.8},
+                            {"dnBSB", 10},    {"dnNH4", 2},
+                            {"crDO2", 10},    {"crT", 17},
+                            {"mNN", 350}});
   net.ctAFS63 = 140;
   n.m.Referenz.SWGanglinien.AddGL("eigene", std::array<double, 24>{2, 0});
   n.Neu("KEM", "Altstadt");
@@ -86,7 +96,15 @@ void BaueModell(Netzbau& n) {
   k.Memo = {"erste Zeile", std::string(600, 'm')};
   n.Neu("RUB", "RÜB 1");
   auto& b = n.El<TRUB>("RÜB 1");
-  b.SetData(25, 999999, 800, true, 3, 12, 14, 15, 0.01);
+  TElementBauer(b).Setze({{"QM", 25},
+                          {"MaxQKUE", 999999},
+                          {"V", 800},
+                          {"Nebenschluss", true},
+                          {"Ased", 3},
+                          {"O2DefizitBUE", 12},
+                          {"O2DefizitKUE", 14},
+                          {"rkrit", 15},
+                          {"xDI", 0.01}});
   b.Script = {"QD := 30;", "IF VOLUMEN > 100 THEN QD := 40;"};
   b.ScriptActive = true;
   n.Neu("RU", "RÜ 2");
@@ -96,18 +114,80 @@ void BaueModell(Netzbau& n) {
   n.El<TREG>("Regen").FileName = "regen/station 1.REG";
   n.Neu("EST", "Bach");
   auto& est = n.El<TEST>("Bach");
-  est.SetData(4, 0.2, 12, 7.0, 2.1, 310, 305, 1500, 2, 1.2, 5, 30, 0.3, 0.4, 12, 4, 120, 2500,
-              false, true, false, false, true, "2", "II", "3", 9, 1, true, false, 2, 3, 1, 0, 0.2,
-              true, 80, 500, true, n.Netz());
+  TElementBauer(est, n.Netz())
+      .Setze({{"BSB", 4},
+              {"NH4", 0.2},
+              {"AFS", 12},
+              {"PH", 7.0},
+              {"ALK", 2.1},
+              {"SOLO", 310},
+              {"SOLU", 305},
+              {"LEN", 1500},
+              {"BSO", 2},
+              {"HB", 1.2},
+              {"BWSP", 5},
+              {"KST", 30},
+              {"HMNQ", 0.3},
+              {"VMNQ", 0.4},
+              {"AE0", 12},
+              {"_MNQ", 4},
+              {"_HQ1", 120},
+              {"LQUELL", 2500},
+              {"QUELLE", false},
+              {"QUELLLAUF", true},
+              {"TEMPORAER", false},
+              {"ORGANISCH", false},
+              {"STAU", true},
+              {"EUTROPH", "2"},
+              {"GUETE", "II"},
+              {"STRUKTUR", "3"},
+              {"CSB", 9},
+              {"LAGE", 1},
+              {"WBP1ZuflussO", true},
+              {"WBP1ZuflussU", false},
+              {"WBP1StrukturO", 2},
+              {"WBP1StrukturU", 3},
+              {"WBP1AufUndAb", 1},
+              {"WBP1Aufwander", 0},
+              {"X", 0.2},
+              {"Abflussdrosselung", true},
+              {"QD", 80},
+              {"Volumen", 500},
+              {"Salmoniden", true}});
   n.Neu("OMA", "Filter");
-  n.El<TOMA>("Filter").SetData(15, 80, 60, 90, 7.1, 2.2, 80, 0.2, "Retentionsbodenfilter", 300,
-                               999999, false, 60, 30, 10);
+  TElementBauer(n.El<TOMA>("Filter"))
+      .Setze({{"QD", 15},
+              {"BSB", 80},
+              {"NH4", 60},
+              {"AFS", 90},
+              {"PH", 7.1},
+              {"ALK", 2.2},
+              {"CSB", 80},
+              {"N", 0.2},
+              {"ART", "Retentionsbodenfilter"},
+              {"Volumen", 300},
+              {"MaxQKUE", 999999},
+              {"Nebenschluss", false},
+              {"DO2", 60},
+              {"DO2KUE", 30},
+              {"DO2BUE", 10}});
   n.Neu("KLG", "Kläranlage");
-  n.El<TKLG>("Kläranlage").SetData(5, 3, 7.3, 2.7, 70, n.Netz());
+  TElementBauer(n.El<TKLG>("Kläranlage"), n.Netz())
+      .Setze({{"BSB", 5}, {"NH4", 3}, {"PH", 7.3}, {"ALK", 2.7}, {"O2Defizit", 70}});
   n.Neu("AEO", "Wald");
-  n.El<TAEO>("Wald").SetData(2.5, 0.8);
+  TElementBauer(n.El<TAEO>("Wald")).Setze({{"kD", 2.5}, {"kB", 0.8}});
   n.Neu("VBE", "Becken");
-  n.El<TVBE>("Becken").SetData("Reinhold (n=0,2)", 1.15, 0.8, 20, 10, 2, 1.5, 1e-5, 2e-5, true);
+  TElementBauer(n.El<TVBE>("Becken"))
+      .Setze({{"Regen", "Reinhold (n=0,2)"},
+              {"FZ", 1.15},
+              {"FA", 0.8},
+              {"LS", 20},
+              {"BS", 10},
+              {"M", 2},
+              {"Z", 1.5},
+              {"KFS", 1e-5},
+              {"KFB", 2e-5},
+              {"Vorreinigung", true}});
   n.El<TVBE>("Becken").AEs.Liste = {Flaeche(2, 80, 1)};
   n.Neu("AEK", "Flächen");
   n.El<TAEK>("Flächen").AEs.Liste = {Flaeche(3, 40, 3, 0.5)};
@@ -681,15 +761,24 @@ TEST_F(Projektdatei, ModelCopiedInMemoryComputesAndWritesAsTheOriginal) {
          // the rain gauges' files where a run finds them
          for (int i = 0; i < n.m.Count(); ++i)
            if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(n.m.GetNode(i))))
-             r->SetData((kBeispiel / r->FileName).string());
+             r->FileName = (kBeispiel / r->FileName).string();
        }},
       {"Prüfmodell",
        [this](Netzbau& n) {
          BaueModell(n);
          // rain water of the project other than the defaults
          TNET& net = n.Netz();
-         net.SetData(750, 0.7, "42", "Prüfprojekt", "", "", 44000, 0, false, 0.667, 0.05, 2.74,
-                     24.5, 4.25, 7.1, 2.2, 11, 1.5, 35, 17, &net.Spenden, 350);
+         TElementBauer(net).Setze({{"HNA", 750},     {"PSIA", 0.7},
+                                   {"NUMMER", "42"}, {"PROJEKTNAME", "Prüfprojekt"},
+                                   {"VARIANTE", ""}, {"AUFTRAGGEBER", ""},
+                                   {"DATUM", 44000}, {"ZEBEV", 0},
+                                   {"NAM", false},   {"cS", 0.667},
+                                   {"cI", 0.05},     {"cM", 2.74},
+                                   {"CrBSB", 24.5},  {"CRNH4", 4.25},
+                                   {"CRPH", 7.1},    {"CRALK", 2.2},
+                                   {"dnBSB", 11},    {"dnNH4", 1.5},
+                                   {"crDO2", 35},    {"crT", 17},
+                                   {"mNN", 350}});
          n.Rechnen();
          n.m.FileName = Basis("original");
          std::string fehler;

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "model/elements.h"
+#include "storage/elementbauer.h"
 #include "storage/projekttabellen.h"
 #include "support/netzbau.h"
 
@@ -43,7 +44,8 @@ class Tabellen : public ::testing::Test {
 }  // namespace
 
 TEST_F(Tabellen, RegistryAndTableOfAType) {
-  const char* codes[] = {"HYD", "NET", "KEZ", "EBW", "KLG", "OMA", "EST", "CON", "REG", "AEO", "PAR", "ETA"};
+  const char* codes[] = {"HYD", "NET", "KEZ", "EBW", "KLG", "OMA",
+                         "EST", "CON", "REG", "AEO", "PAR", "ETA"};
   ASSERT_EQ(dm.Dateien.size(), 12u);
   for (size_t i = 0; i < 12; ++i) EXPECT_EQ(dm.Dateien[i].first, codes[i]);
   EXPECT_EQ(dm.GetTable("RU"), &dm.T("CDSEbw"));
@@ -75,13 +77,15 @@ TEST_F(Tabellen, NewRecordsGetDefaultsAndIDs) {
   // the retention-basin values, not the column defaults 80/60/90/80
   EXPECT_EQ(W("CDSOma", "BSB"), 0);
   EXPECT_EQ(W("CDSOma", "DO2KUE"), 10);
-  EXPECT_EQ(AlsText(dm.T("CDSOma").Wert(dm.DetailZeile(dm.T("CDSOma")), "ART")), "Regenrückhaltebecken");
+  EXPECT_EQ(AlsText(dm.T("CDSOma").Wert(dm.DetailZeile(dm.T("CDSOma")), "ART")),
+            "Regenrückhaltebecken");
   dm.OMA_RBF_Standard();
   EXPECT_EQ(W("CDSOma", "BSB"), 80);
   EXPECT_EQ(W("CDSOma", "NH4"), 60);
   EXPECT_EQ(W("CDSOma", "DO2"), 60);
   dm.CreateRecords("P", "", "NET", "");
-  EXPECT_EQ(AlsText(dm.T("CDSNet").Wert(dm.DetailZeile(dm.T("CDSNet")), "Regenreihe")), "Reinhold (n=1,0)");
+  EXPECT_EQ(AlsText(dm.T("CDSNet").Wert(dm.DetailZeile(dm.T("CDSNet")), "Regenreihe")),
+            "Reinhold (n=1,0)");
   EXPECT_GT(W("CDSNet", "DATUM"), 40000);
   EXPECT_EQ(W("CDSNet", "ID"), 3);
   // a value outside the column's range is refused
@@ -187,33 +191,115 @@ TEST_F(Tabellen, ElementsThroughTheTablesAndBack) {
   Netzbau a;
   a.Neu("KEM", "K");
   auto& k = a.El<TKEM>("K");
-  k.SetData(400, 60, 100, 7.5, 800, 300, 40, 90, 7.2, 600, 60, 150, 10, 0.2, 10, 250, 0.05, 2.5,
-            3, 15, 4, 0.85, 2, 0, 4, 7, 0.25, 1.5, 0.4);
+  TElementBauer(k).Setze(
+      {{"CHBSB", 400}, {"CHNH4", 60},  {"CHAFS", 100}, {"CHPH", 7.5}, {"CHCSB", 800},
+       {"CGBSB", 300}, {"CGNH4", 40},  {"CGAFS", 90},  {"CGPH", 7.2}, {"CGCSB", 600},
+       {"ED", 60},     {"WS", 150},    {"X", 10},      {"QG", 0.2},   {"AG", 10},
+       {"BG", 250},    {"QF", 0.05},   {"NGM", 2.5},   {"Q1", 3},     {"TF", 15},
+       {"PQRT24", 4},  {"PSIb", 0.85}, {"SWGL", 2},    {"FWGL", 0},   {"N", 4},
+       {"K", 7},       {"PSIa", 0.25}, {"MV", 1.5},    {"BV", 0.4}});
   k.SUM.SetLage(3500000, 5600000, 120, "Hauptstraße");
   k.Memo = {"eins", "zwei"};
   a.Neu("RUB", "B");
-  a.El<TRUB>("B").SetData(25, 999999, 800, true, 3, 12, 14, 15, 0.01);
+  TElementBauer(a.El<TRUB>("B"))
+      .Setze({{"QM", 25},
+              {"MaxQKUE", 999999},
+              {"V", 800},
+              {"Nebenschluss", true},
+              {"Ased", 3},
+              {"O2DefizitBUE", 12},
+              {"O2DefizitKUE", 14},
+              {"rkrit", 15},
+              {"xDI", 0.01}});
   a.El<TRUB>("B").Script = {"QD := 1;"};
   a.El<TRUB>("B").ScriptActive = true;
   a.Neu("CON", "C");
   a.El<TCON>("C").TF = 4;
   a.Neu("REG", "R");
   a.El<TREG>("R").FileName = "r.reg";
-  a.Netz().SetData(700, 0.6, "7", "P", "V", "A", 45000, 1, true, 0.7, 0.06, 2.47, 25, 6, 7.1, 2.5,
-                   11, 3, 20, 12, StandardReferenzListen().Kostra.Find("Muster A138 (n=0,1)"), 250);
+  a.Netz().Spenden = *StandardReferenzListen().Kostra.Find("Muster A138 (n=0,1)");
+  TElementBauer(a.Netz()).Setze({{"HNA", 700},         {"PSIA", 0.6},     {"NUMMER", "7"},
+                                 {"PROJEKTNAME", "P"}, {"VARIANTE", "V"}, {"AUFTRAGGEBER", "A"},
+                                 {"DATUM", 45000},     {"ZEBEV", 1},      {"NAM", true},
+                                 {"cS", 0.7},          {"cI", 0.06},      {"cM", 2.47},
+                                 {"CrBSB", 25},        {"CRNH4", 6},      {"CRPH", 7.1},
+                                 {"CRALK", 2.5},       {"dnBSB", 11},     {"dnNH4", 3},
+                                 {"crDO2", 20},        {"crT", 12},       {"mNN", 250}});
   a.Neu("EST", "E");
-  a.El<TEST>("E").SetData(4, 0.2, 12, 7.0, 2.1, 310, 305, 1500, 2, 1.2, 5, 30, 0.3, 0.4, 12, 4,
-                          120, 2500, false, true, false, false, true, "2", "II", "3", 9, 1, true,
-                          false, 2, 3, 1, 0, 0.2, true, 80, 500, true, a.Netz());
+  TElementBauer(a.El<TEST>("E"), a.Netz())
+      .Setze({{"BSB", 4},
+              {"NH4", 0.2},
+              {"AFS", 12},
+              {"PH", 7.0},
+              {"ALK", 2.1},
+              {"SOLO", 310},
+              {"SOLU", 305},
+              {"LEN", 1500},
+              {"BSO", 2},
+              {"HB", 1.2},
+              {"BWSP", 5},
+              {"KST", 30},
+              {"HMNQ", 0.3},
+              {"VMNQ", 0.4},
+              {"AE0", 12},
+              {"_MNQ", 4},
+              {"_HQ1", 120},
+              {"LQUELL", 2500},
+              {"QUELLE", false},
+              {"QUELLLAUF", true},
+              {"TEMPORAER", false},
+              {"ORGANISCH", false},
+              {"STAU", true},
+              {"EUTROPH", "2"},
+              {"GUETE", "II"},
+              {"STRUKTUR", "3"},
+              {"CSB", 9},
+              {"LAGE", 1},
+              {"WBP1ZuflussO", true},
+              {"WBP1ZuflussU", false},
+              {"WBP1StrukturO", 2},
+              {"WBP1StrukturU", 3},
+              {"WBP1AufUndAb", 1},
+              {"WBP1Aufwander", 0},
+              {"X", 0.2},
+              {"Abflussdrosselung", true},
+              {"QD", 80},
+              {"Volumen", 500},
+              {"Salmoniden", true}});
   a.Neu("OMA", "O");
-  a.El<TOMA>("O").SetData(15, 80, 60, 90, 7.1, 2.2, 80, 0.2, "Retentionsbodenfilter", 300,
-                          999999, false, 60, 30, 10);
+  TElementBauer(a.El<TOMA>("O"))
+      .Setze({{"QD", 15},
+              {"BSB", 80},
+              {"NH4", 60},
+              {"AFS", 90},
+              {"PH", 7.1},
+              {"ALK", 2.2},
+              {"CSB", 80},
+              {"N", 0.2},
+              {"ART", "Retentionsbodenfilter"},
+              {"Volumen", 300},
+              {"MaxQKUE", 999999},
+              {"Nebenschluss", false},
+              {"DO2", 60},
+              {"DO2KUE", 30},
+              {"DO2BUE", 10}});
   a.Neu("KLG", "P");
-  a.El<TKLG>("P").SetData(5, 3, 7.3, 2.7, 70, a.Netz());
+  TElementBauer(a.El<TKLG>("P"), a.Netz())
+      .Setze({{"BSB", 5}, {"NH4", 3}, {"PH", 7.3}, {"ALK", 2.7}, {"O2Defizit", 70}});
   a.Neu("AEO", "W");
-  a.El<TAEO>("W").SetData(2.5, 0.8);
+  TElementBauer(a.El<TAEO>("W")).Setze({{"kD", 2.5}, {"kB", 0.8}});
   a.Neu("VBE", "V");
-  a.El<TVBE>("V").SetData("Reinhold (n=0,2)", 1.15, 0.8, 20, 10, 2, 1.5, 1e-5, 2e-5, true);
+  TElementBauer(a.El<TVBE>("V"))
+      .Setze({{"Regen", "Reinhold (n=0,2)"},
+              {"FZ", 1.15},
+              {"FA", 0.8},
+              {"LS", 20},
+              {"BS", 10},
+              {"M", 2},
+              {"Z", 1.5},
+              {"KFS", 1e-5},
+              {"KFB", 2e-5},
+              {"Vorreinigung", true}});
   a.Parent("K", "B");
   dm.SaveComponents(a.m);
   EXPECT_EQ(AlsText(dm.T("CDSHyd").Wert(dm.T("CDSHyd").Finde("VON", "K"), "BIS")), "B");

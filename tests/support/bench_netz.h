@@ -10,6 +10,7 @@
 
 #include "model/elements.h"
 #include "model/network.h"
+#include "storage/elementbauer.h"
 
 namespace t21::test {
 
@@ -24,26 +25,75 @@ inline void BaueBenchNetz(TM3Model& m, const std::string& regendatei, int punkte
                           int jePunkt = 10, const TBenchGroessen& g = {}) {
   TNET& net = m.Netz();
   TCadShape* reg = m.CreateNewShape("REG", "R", 0, 0);
-  dynamic_cast<TREG&>(*TM3Model::ElementOf(reg)).SetData(regendatei);
+  dynamic_cast<TREG&>(*TM3Model::ElementOf(reg)).FileName = regendatei;
   TCadShape* unten = m.Root();
   for (int p = punkte - 1; p >= 0; --p) {
     TCadShape* est = m.CreateNewShape("EST", "E" + std::to_string(p), 300 * p, 0);
-    dynamic_cast<TEST&>(*TM3Model::ElementOf(est))
-        .SetData(4, 0.2, 12, 7.4, 2.5, 310 - 5 * p, 305 - 5 * p, 1500, 2, 1.2, 5, 30, 0.3, 0.4,
-                 12 + 10 * p, 4, 120, 2500 + 1500 * p, false, false, false, false, false, "0", "II",
-                 "3", 9, 0, false, false, 0, 0, 0, 0, 0.1, false, 0, 0, false, net);
+    TElementBauer(dynamic_cast<TEST&>(*TM3Model::ElementOf(est)), net)
+        .Setze({{"BSB", 4},
+                {"NH4", 0.2},
+                {"AFS", 12},
+                {"PH", 7.4},
+                {"ALK", 2.5},
+                {"SOLO", 310 - 5 * p},
+                {"SOLU", 305 - 5 * p},
+                {"LEN", 1500},
+                {"BSO", 2},
+                {"HB", 1.2},
+                {"BWSP", 5},
+                {"KST", 30},
+                {"HMNQ", 0.3},
+                {"VMNQ", 0.4},
+                {"AE0", 12 + 10 * p},
+                {"_MNQ", 4},
+                {"_HQ1", 120},
+                {"LQUELL", 2500 + 1500 * p},
+                {"QUELLE", false},
+                {"QUELLLAUF", false},
+                {"TEMPORAER", false},
+                {"ORGANISCH", false},
+                {"STAU", false},
+                {"EUTROPH", "0"},
+                {"GUETE", "II"},
+                {"STRUKTUR", "3"},
+                {"CSB", 9},
+                {"LAGE", 0},
+                {"WBP1ZuflussO", false},
+                {"WBP1ZuflussU", false},
+                {"WBP1StrukturO", 0},
+                {"WBP1StrukturU", 0},
+                {"WBP1AufUndAb", 0},
+                {"WBP1Aufwander", 0},
+                {"X", 0.1},
+                {"Abflussdrosselung", false},
+                {"QD", 0},
+                {"Volumen", 0},
+                {"Salmoniden", false}});
     est->SetParent(unten);
     unten = est;
     for (int k = 0; k < jePunkt; ++k) {
       const std::string nr = std::to_string(p * jePunkt + k);
       TCadShape* ke = m.CreateNewShape("KEM", "K" + nr, 300 * p, 100 + 80 * k);
       auto& kem = dynamic_cast<TKEM&>(*TM3Model::ElementOf(ke));
-      kem.SetData(400, 60, 0, 7.5, 800, 300, 40, 0, 7.2, 600, 60, 150, 10, 0.2, 10, 250, 0.05, 2, 0,
-                  15, 0, 0.9, 2, 0, 3, g.K, 0.3, 2, 0.5);
+      TElementBauer(kem).Setze(
+          {{"CHBSB", 400}, {"CHNH4", 60}, {"CHAFS", 0}, {"CHPH", 7.5}, {"CHCSB", 800},
+           {"CGBSB", 300}, {"CGNH4", 40}, {"CGAFS", 0}, {"CGPH", 7.2}, {"CGCSB", 600},
+           {"ED", 60},     {"WS", 150},   {"X", 10},    {"QG", 0.2},   {"AG", 10},
+           {"BG", 250},    {"QF", 0.05},  {"NGM", 2},   {"Q1", 0},     {"TF", 15},
+           {"PQRT24", 0},  {"PSIb", 0.9}, {"SWGL", 2},  {"FWGL", 0},   {"N", 3},
+           {"K", g.K},     {"PSIa", 0.3}, {"MV", 2},    {"BV", 0.5}});
       kem.AEs.Liste = {g.Flaeche};
       TCadShape* b = m.CreateNewShape("RUB", "B" + nr, 300 * p + 150, 100 + 80 * k);
-      dynamic_cast<TRUB&>(*TM3Model::ElementOf(b))
-          .SetData(g.Drossel, 999999, g.Volumen, false, 0, 10, 10, 15, 0);
+      TElementBauer(dynamic_cast<TRUB&>(*TM3Model::ElementOf(b)))
+          .Setze({{"QM", g.Drossel},
+                  {"MaxQKUE", 999999},
+                  {"V", g.Volumen},
+                  {"Nebenschluss", false},
+                  {"Ased", 0},
+                  {"O2DefizitBUE", 10},
+                  {"O2DefizitKUE", 10},
+                  {"rkrit", 15},
+                  {"xDI", 0}});
       ke->SetParent(b);
       ke->SetREG(reg);
       ke->SetGEW(est);

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "storage/elementbauer.h"
+
 namespace t21::test {
 
 TCadShape* Netzbau::Neu(const std::string& typ, const std::string& name) {
@@ -49,8 +51,12 @@ TAE Flaeche(double ae, int b, int kategorie, double fD) {
 }
 
 void StandardKEM(TKEZ& k) {
-  k.SetData(300, 50, 0, 7.5, 600, 0, 0, 0, 7, 0, 60, 150, 10, 0, 0, 0, 0, 1, 0, 10, 0, 0, 0, 0,
-            3, 5, 0.3, 2, 0.5);
+  TElementBauer(k).Setze(
+      {{"CHBSB", 300}, {"CHNH4", 50}, {"CHAFS", 0},  {"CHPH", 7.5}, {"CHCSB", 600}, {"CGBSB", 0},
+       {"CGNH4", 0},   {"CGAFS", 0},  {"CGPH", 7},   {"CGCSB", 0},  {"ED", 60},     {"WS", 150},
+       {"X", 10},      {"QG", 0},     {"AG", 0},     {"BG", 0},     {"QF", 0},      {"NGM", 1},
+       {"Q1", 0},      {"TF", 10},    {"PQRT24", 0}, {"PSIb", 0},   {"SWGL", 0},    {"FWGL", 0},
+       {"N", 3},       {"K", 5},      {"PSIa", 0.3}, {"MV", 2},     {"BV", 0.5}});
 }
 
 void Bauwerksstrang(Netzbau& n, const std::string& quelle, const std::string& bauwerk,
