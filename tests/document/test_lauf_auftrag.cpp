@@ -37,7 +37,7 @@ std::unique_ptr<TDokument> Beispiel() {
   TCommit c = d->Beginne("Regendatei");
   for (int i = 0; i < d->Model().Count(); ++i)
     if (dynamic_cast<const TREG*>(TM3Model::ElementOf(d->Model().GetNode(i))))
-      dynamic_cast<TREG&>(*TM3Model::ElementOf(c.Aendern(d->Model().GetNode(i)))).TF =
+      dynamic_cast<TREG&>(*TM3Model::ElementOf(c.Aendern(d->Model().GetNode(i)))).FileName =
           kOrdner + "Beispiel_Regen.REG";
   d->Push(c);
   return d;

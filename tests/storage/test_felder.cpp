@@ -97,15 +97,18 @@ TEST(Felder, EveryDescribedValueHasItsColumnInTheTableAndTheFile) {
       {"CDSNet", "NET", std::make_unique<TNET>()},   {"CDSKEZ", "KEZ", std::make_unique<TKEM>()},
       {"CDSEbw", "BAU", std::make_unique<TRUB>()},   {"CDSEst", "EST", std::make_unique<TEST>()},
       {"CDSKlg", nullptr, std::make_unique<TKLG>()}, {"CDSOma", "OMA", std::make_unique<TOMA>()},
-      {"CDSAEO", nullptr, std::make_unique<TAEO>()}, {"CDSVBE", nullptr, std::make_unique<TVBE>()},
       {"CDSCON", "CON", std::make_unique<TCON>()},   {"CDSREG", "REG", std::make_unique<TREG>()},
+      {"CDSAEO", "WERTE", std::make_unique<TAEO>()}, {"CDSVBE", "WERTE", std::make_unique<TVBE>()},
+      {"CDSVFL", "WERTE", std::make_unique<TVFL>()}, {"CDSVSC", "WERTE", std::make_unique<TVSC>()},
+      {"CDSVMU", "WERTE", std::make_unique<TVMU>()}, {"CDSVRI", "WERTE", std::make_unique<TVRI>()},
   };
   const auto paket = NeuesProjektPaket();
   for (const auto& [tabelle, satz, element] : arten) {
     const auto& felder = ElementFelder(tabelle);
     ASSERT_FALSE(felder.empty()) << tabelle;
     const auto schema = ProjektSchema(tabelle);
-    // (a plant, surface areas and swales have no record of their own there)
+    // (a plant has no record of its own there; surface areas and infiltration
+    // facilities keep named values, a row each)
     const TSchema* datei = satz ? Unter(paket->Schema(), satz) : nullptr;
     ASSERT_TRUE(schema && (datei || !satz)) << tabelle;
     std::set<std::string> spalten, dateispalten;
@@ -120,7 +123,9 @@ TEST(Felder, EveryDescribedValueHasItsColumnInTheTableAndTheFile) {
       }
       if (f.Datei) {
         ASSERT_TRUE(datei) << tabelle << ": " << f.Datei;
-        EXPECT_GE(datei->Index(f.Datei), 0) << satz << "." << f.Datei;
+        if (std::string_view(satz) != "WERTE") {
+          EXPECT_GE(datei->Index(f.Datei), 0) << satz << "." << f.Datei;
+        }
         EXPECT_TRUE(dateispalten.insert(f.Datei).second) << satz << "." << f.Datei;
       }
       EXPECT_TRUE(!f.Eingabe || f.Schreiben) << tabelle << "." << (f.Spalte ? f.Spalte : "");
