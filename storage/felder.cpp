@@ -3,6 +3,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "model/elementarten.h"
 #include "model/elements.h"
 
 namespace t21 {
@@ -212,18 +213,8 @@ std::optional<TFeldBeschreibung> Feld(std::string_view tabelle, std::string_view
 }
 
 std::string TabelleVon(std::string_view typ) {
-  const std::string code = NeuerTypcode(typ);
-  if (code == "NET") return "CDSNet";
-  if (code == "KEM" || code == "KES" || code == "KER") return "CDSKEZ";
-  if (code == "RU" || code == "RUB" || code == "RKB") return "CDSEbw";
-  if (code == "KLG") return "CDSKlg";
-  if (code == "OMA") return "CDSOma";
-  if (code == "EST") return "CDSEst";
-  if (code == "CON") return "CDSCON";
-  if (code == "REG") return "CDSREG";
-  if (code == "AEO") return "CDSAEO";
-  if (code == "VBE") return "CDSVBE";
-  return {};
+  const TElementArt* art = ElementArtVon(typ);
+  return art ? std::string(art->Tabelle) : std::string();
 }
 
 std::vector<TFeldBeschreibung> FelderVon(std::string_view typ) {
@@ -695,39 +686,45 @@ void KlgAbleiten(TElement& e, const TNET& n) {
 }
 
 struct TArtEintrag {
-  std::initializer_list<const char*> Codes;
-  TArtFelder Art;
+  std::initializer_list<TArt> Arten;
+  TArtFelder Felder;
 };
 const TArtEintrag kArten[] = {
-    {{"NET"}, {"CDSNet", &kNET, &NetzAbleiten, true}},
-    {{"KEM", "KES", "KER"}, {"CDSKEZ", &kKEZ, &KezAbleiten, true}},
-    {{"RU", "RUB", "RKB"}, {"CDSEbw", &kEBW, &BauwerkAbleiten, true}},
-    {{"KLG"}, {"CDSKlg", &kKLG, &KlgAbleiten, true}},
-    {{"OMA"}, {"CDSOma", &kOMA, &OmaAbleiten, true}},
-    {{"EST"}, {"CDSEst", &kEST, &EstAbleiten, true}},
-    {{"CON"}, {"CDSCON", &kCON, nullptr, true}},
-    {{"REG"}, {"CDSREG", &kREG, nullptr, true}},
-    {{"AEO"}, {"CDSAEO", &kAEO, nullptr, true}},
-    {{"VBE"}, {"CDSVBE", &kVBE, nullptr, true}},
-    {{"VFL"}, {"CDSVFL", &kVFL, nullptr, false}},
-    {{"VSC"}, {"CDSVSC", &kVSC, nullptr, false}},
-    {{"VMU"}, {"CDSVMU", &kVMU, nullptr, false}},
-    {{"VRI"}, {"CDSVRI", &kVRI, nullptr, false}},
+    {{TArt::NET}, {"CDSNet", &kNET, &NetzAbleiten}},
+    {{TArt::KEM, TArt::KES, TArt::KER}, {"CDSKEZ", &kKEZ, &KezAbleiten}},
+    {{TArt::RU, TArt::RUB, TArt::RKB}, {"CDSEbw", &kEBW, &BauwerkAbleiten}},
+    {{TArt::KLG}, {"CDSKlg", &kKLG, &KlgAbleiten}},
+    {{TArt::OMA}, {"CDSOma", &kOMA, &OmaAbleiten}},
+    {{TArt::EST}, {"CDSEst", &kEST, &EstAbleiten}},
+    {{TArt::CON}, {"CDSCON", &kCON, nullptr}},
+    {{TArt::REG}, {"CDSREG", &kREG, nullptr}},
+    {{TArt::AEO}, {"CDSAEO", &kAEO, nullptr}},
+    {{TArt::VBE}, {"CDSVBE", &kVBE, nullptr}},
+    {{TArt::VFL}, {"CDSVFL", &kVFL, nullptr}},
+    {{TArt::VSC}, {"CDSVSC", &kVSC, nullptr}},
+    {{TArt::VMU}, {"CDSVMU", &kVMU, nullptr}},
+    {{TArt::VRI}, {"CDSVRI", &kVRI, nullptr}},
 };
 
 }  // namespace
 
 const TArtFelder* ArtFelder(std::string_view typ) {
-  const std::string code = NeuerTypcode(typ);
+  const TElementArt* art = ElementArtVon(typ);
+  if (!art) return nullptr;
   for (const TArtEintrag& a : kArten)
-    for (const char* c : a.Codes)
-      if (code == c) return &a.Art;
+    for (TArt x : a.Arten)
+      if (x == art->Art) return &a.Felder;
   return nullptr;
+}
+
+bool UeberTabelle(std::string_view typ) {
+  const TElementArt* art = ElementArtVon(typ);
+  return art && !art->Tabelle.empty();
 }
 
 const std::vector<TElementFeld>& ElementFelder(std::string_view tabelle) {
   for (const TArtEintrag& a : kArten)
-    if (tabelle == a.Art.Tabelle) return *a.Art.Felder;
+    if (tabelle == a.Felder.Tabelle) return *a.Felder.Felder;
   return kKeine;
 }
 

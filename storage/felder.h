@@ -82,20 +82,22 @@ const std::vector<TElementFeld>& ElementFelder(std::string_view tabelle);
 // its inputs back from it (GetData).
 void FelderInTabelle(const TElement& e, std::string_view tabelle, TTabelle& t, int z);
 void FelderAusTabelle(TElement& e, std::string_view tabelle, const TTabelle& t, int z);
-// What an element kind keeps in which descriptors: the project table whose
-// columns they name, what the kind derives from its entered values (the
-// project record given for the kinds that need it), and whether SaveData
-// and GetData go through that table (the infiltration facilities other than
-// the basin keep their values when they read their records).
+// The descriptors of an element kind of the registry (model/elementarten):
+// the project table whose columns they name and what the kind derives from
+// its entered values (the project record given for the kinds that need it).
 struct TArtFelder {
   const char* Tabelle;
   const std::vector<TElementFeld>* Felder;
   void (*Ableiten)(TElement&, const TNET&);
-  bool UeberTabelle;
 };
-// The kind of a type code (older codes included); null for a kind without
-// values of its own (sub-areas, drawing shapes).
+// The descriptors of the kind of a type code (older codes included); null
+// for a kind without values of its own (sub-areas, drawing shapes).
 const TArtFelder* ArtFelder(std::string_view typ);
+// Whether SaveData and GetData take the kind through its table: the kinds
+// with a table of their own in the registry. The infiltration facilities
+// other than the basin keep their values when they read their records;
+// their tables only name the values.
+bool UeberTabelle(std::string_view typ);
 
 // Sets one value of the element, named by its column in the kind's table
 // or, for a value the table does not hold, by its column in the project

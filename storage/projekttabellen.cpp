@@ -287,7 +287,7 @@ void TDataModule1::SaveData(const TElement& e) {
   hyd.Setze(z, "ScriptAktiv", e.ScriptActive);
 
   const TArtFelder* art = ArtFelder(e.Typ());
-  if (!art || !art->UeberTabelle) return;
+  if (!art || !UeberTabelle(e.Typ())) return;
   TTabelle& t = T(art->Tabelle);
   FelderInTabelle(e, art->Tabelle, t, NewRecord(t));
   if (const auto* n = dynamic_cast<const TNET*>(&e)) {
@@ -317,7 +317,7 @@ void TDataModule1::GetData(TElement& e, const TNET* netz) {
   const TNET& net = netz ? *netz : ersatz;
   const TTabelle& hyd = T("CDSHyd");
   if (Aktuell < 0) return;
-  if (const TArtFelder* art = ArtFelder(e.Typ()); art && art->UeberTabelle) {
+  if (const TArtFelder* art = ArtFelder(e.Typ()); art && UeberTabelle(e.Typ())) {
     const TTabelle& t = T(art->Tabelle);
     // A record outside the registry (the infiltration basin's) is found by
     // the master's ID.

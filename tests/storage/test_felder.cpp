@@ -3,9 +3,12 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <tuple>
+#include <variant>
 
 #include "model/elements.h"
+#include "storage/elementbauer.h"
 #include "storage/felder.h"
 #include "storage/projektdatei.h"
 
@@ -172,4 +175,78 @@ TEST(Felder, ACatchmentThroughTheTablesTakesItsInputsAndTheRulesOfItsKind) {
   EXPECT_EQ(w.CH.Q, 0);
   EXPECT_EQ(w.AE, 0);
   EXPECT_EQ(w.PSIe, 0.85);
+}
+
+// Every input a kind's table names, set through the builder, reads back
+// through the table as the element that read the record has it: the
+// builder and GetData take values and derive the same way.
+TEST(Felder, TheBuilderSetsAnElementAsItsRecordDoes) {
+  for (const char* typ : {"NET", "KEM", "RUB", "KLG", "OMA", "EST", "CON", "REG", "AEO", "VBE"}) {
+    SCOPED_TRACE(typ);
+    TM3Model m;
+    auto arbeit = Arbeitstabellen();  // (values beyond the input limits kept)
+    TDataModule1& dm = *arbeit;
+    TElement& gelesen = *TM3Model::ElementOf(
+        std::string_view(typ) == "NET" ? m.Root() : ElementAnlegen(dm, m, typ, "A", 0, 0));
+    // the record with a value of its own in every input column
+    dm.SaveData(gelesen);
+    const std::string tabelle = ArtFelder(typ)->Tabelle;
+    TTabelle& t = dm.T(tabelle);
+    const int z = tabelle == "CDSVBE" ? t.Anzahl() - 1 : dm.DetailZeile(t);
+    ASSERT_GE(z, 0);
+    int i = 0;
+    for (const TElementFeld& f : ElementFelder(tabelle)) {
+      if (!f.Spalte || !f.Eingabe) continue;
+      const TWert w = t.Wert(z, f.Spalte);
+      ++i;
+      if (std::holds_alternative<double>(w)) t.Setze(z, f.Spalte, AlsZahl(w) + 0.25 * i);
+      if (std::holds_alternative<int32_t>(w)) t.Setze(z, f.Spalte, AlsGanzzahl(w) + 1);
+      if (std::holds_alternative<bool>(w)) t.Setze(z, f.Spalte, !AlsBool(w));
+    }
+    dm.GetData(gelesen);
+    TElementBauer gebaut(typ);
+    for (const TElementFeld& f : ElementFelder(tabelle))
+      if (f.Spalte && f.Eingabe) gebaut.Setze(f.Spalte, TWert(t.Wert(z, f.Spalte)));
+    for (const TElementFeld& f : ElementFelder(tabelle))
+      if (f.Lesen) {
+        const TWert a = f.Lesen(gelesen), b = f.Lesen(gebaut.Element());
+        EXPECT_EQ(a, b) << (f.Spalte ? f.Spalte : f.Datei ? f.Datei : f.CSV);
+      }
+  }
+  EXPECT_THROW(TElementBauer("XYZ"), std::invalid_argument);
+  EXPECT_THROW(TElementBauer("KEM").Setze("EW", 40), std::invalid_argument);
+  // a value the kind derives is no input (the rain series gives it)
+  EXPECT_THROW(TElementBauer("NET").Setze("R15", 100), std::invalid_argument);
+}
+
+// The named values of the surface areas and infiltration facilities go
+// through the project file and come back, texts and switches included.
+TEST(Felder, NamedValuesOfTheKindsWithoutARecordGoThroughTheFile) {
+  TM3Model m;
+  TDataModule1 dm;
+  for (const char* typ : {"AEO", "VFL", "VBE", "VSC", "VMU", "VRI"}) {
+    TElementBauer b(*TM3Model::ElementOf(ElementAnlegen(dm, m, typ, typ, 0, 0)));
+    int i = 0;
+    for (const TElementFeld& f : *ArtFelder(typ)->Felder) {
+      if (!f.Datei) continue;
+      const TWert w = f.Lesen(b.Element());
+      ++i;
+      if (std::holds_alternative<std::string>(w))
+        b.Setze(f.Datei, "Reihe " + std::to_string(i));
+      else if (std::holds_alternative<bool>(w))
+        b.Setze(f.Datei, !AlsBool(w));
+      else
+        b.Setze(f.Datei, AlsZahl(w) + 0.125 * i);
+    }
+  }
+  TM3Model kopie;
+  ModellAusPaket(kopie, *ModellAlsPaket(m), "kopie");
+  for (const char* typ : {"AEO", "VFL", "VBE", "VSC", "VMU", "VRI"}) {
+    SCOPED_TRACE(typ);
+    const TElement* a = TM3Model::ElementOf(m.Liste.Find(typ));
+    const TElement* b = TM3Model::ElementOf(kopie.Liste.Find(typ));
+    ASSERT_TRUE(a && b);
+    for (const TElementFeld& f : *ArtFelder(typ)->Felder)
+      if (f.Datei) EXPECT_EQ(f.Lesen(*a), f.Lesen(*b)) << f.Datei;
+  }
 }
