@@ -35,6 +35,7 @@ class TElementBauer {
     TFeldwert(bool v) : W(v) {}
     TFeldwert(const char* v) : W(std::string(v)) {}
     TFeldwert(std::string v) : W(std::move(v)) {}
+    TFeldwert(TWert v) : W(std::move(v)) {}
   };
 
   // A new element of the kind (with its own initial values).

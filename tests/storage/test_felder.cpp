@@ -246,7 +246,10 @@ TEST(Felder, NamedValuesOfTheKindsWithoutARecordGoThroughTheFile) {
     const TElement* a = TM3Model::ElementOf(m.Liste.Find(typ));
     const TElement* b = TM3Model::ElementOf(kopie.Liste.Find(typ));
     ASSERT_TRUE(a && b);
-    for (const TElementFeld& f : *ArtFelder(typ)->Felder)
-      if (f.Datei) EXPECT_EQ(f.Lesen(*a), f.Lesen(*b)) << f.Datei;
+    for (const TElementFeld& f : *ArtFelder(typ)->Felder) {
+      if (f.Datei) {
+        EXPECT_EQ(f.Lesen(*a), f.Lesen(*b)) << f.Datei;
+      }
+    }
   }
 }
