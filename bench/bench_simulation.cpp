@@ -90,6 +90,20 @@ void BM_PeerNetz(benchmark::State& state) {
   Laufen(state, m, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 
+// The peer network's layout at other sizes: PUNKTE discharge points with 10
+// catchments and tanks each (1: 22 elements, 10: the peer network's 211,
+// 100: 2,101), one year on one thread. The counter s_je_Elementschritt
+// compares the sizes: the step's work per element is the same, so what
+// differs is how long it waits for memory.
+void BM_Netzgroesse(benchmark::State& state) {
+  TM3Model m;
+  bench::BauePeerNetz(m, kBeispiel + "Beispiel_Regen.REG", static_cast<int>(state.range(0)), 10);
+  Laufen(state, m, 1);
+  state.counters["s_je_Elementschritt"] =
+      benchmark::Counter(state.counters["Elementschritte"].value,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // The per-step work of a combined, a foul and a storm catchment, a
 // connector with a delay of two steps, a CSO tank, a CSO overflow, a
 // clarifier, a measure and the treatment plant, stepped without the driver:
@@ -226,4 +240,5 @@ BENCHMARK(BM_PeerNetz)
     ->Iterations(1)
     ->UseRealTime()
     ->ArgsProduct({{1, 10}, {1, 2}});
+BENCHMARK(BM_Netzgroesse)->Unit(benchmark::kSecond)->Iterations(1)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK_MAIN();
