@@ -16,7 +16,7 @@ namespace t21 {
 
 namespace {
 
-using TArt = TAktion::TArt;
+using TEintrag = TAktion::TArt;
 using K = QKeySequence;
 
 QString U(const char* s) {
@@ -24,10 +24,10 @@ QString U(const char* s) {
 }
 
 TAktion Menue(const char* ort, const char* name, const char* text) {
-  return {TArt::Menue, U(ort), U(name), U(text)};
+  return {TEintrag::Menue, U(ort), U(name), U(text)};
 }
 TAktion Trenner(const char* ort) {
-  return {TArt::Trenner, U(ort), {}, {}};
+  return {TEintrag::Trenner, U(ort), {}, {}};
 }
 
 using TBefehl = std::function<void()>;
@@ -35,21 +35,21 @@ using TRegel = std::function<bool()>;
 
 TAktion Befehl(const char* ort, const char* name, const char* text, QKeySequence taste,
                TBefehl ausfuehren, TRegel aktiv = {}) {
-  TAktion a{TArt::Befehl, U(ort), U(name), U(text), taste};
+  TAktion a{TEintrag::Befehl, U(ort), U(name), U(text), taste};
   a.Ausfuehren = std::move(ausfuehren);
   a.Aktiv = std::move(aktiv);
   return a;
 }
 TAktion Schalter(const char* ort, const char* name, const char* text,
                  std::function<void(bool)> umschalten) {
-  TAktion a{TArt::Schalter, U(ort), U(name), U(text)};
+  TAktion a{TEintrag::Schalter, U(ort), U(name), U(text)};
   a.Umschalten = std::move(umschalten);
   return a;
 }
 // A tool bar button; wie: the action it triggers.
 TAktion Knopf(const char* name, const char* text, const char* hinweis, const char* wie = "",
               TBefehl ausfuehren = {}, TRegel aktiv = {}) {
-  TAktion a{TArt::Befehl,
+  TAktion a{TEintrag::Befehl,
             QStringLiteral("Leiste"),
             QStringLiteral("Knopf_") + U(name),
             U(text),
@@ -286,7 +286,7 @@ void TMainFrm::AktionenUebrige(std::vector<TAktion>& t) {
       t.push_back(Trenner("Einfuegen"));
       continue;
     }
-    t.push_back({TArt::Befehl,
+    t.push_back({TEintrag::Befehl,
                  QStringLiteral("Einfuegen"),
                  QStringLiteral("Einfuegen_%1Click").arg(U(typ)),
                  U(text),
@@ -316,7 +316,7 @@ void TMainFrm::AktionenLeiste(std::vector<TAktion>& t) {
   const auto werkzeug = [this](const char* name, const char* text, const char* hinweis,
                                const char* symbol = "") {
     const QString w = U(name);
-    TAktion a{TArt::Werkzeug,
+    TAktion a{TEintrag::Werkzeug,
               QStringLiteral("Leiste"),
               QStringLiteral("Knopf_") + w,
               U(text),
@@ -345,7 +345,7 @@ void TMainFrm::AktionenLeiste(std::vector<TAktion>& t) {
        })});
   for (const char* typ : kNetzPalette) {
     if (U(typ) == QStringLiteral("AEK"))
-      t.push_back({TArt::Umbruch, QStringLiteral("Leiste"), {}, {}});
+      t.push_back({TEintrag::Umbruch, QStringLiteral("Leiste"), {}, {}});
     t.push_back(werkzeug(typ, typ, Typbezeichnung(typ).c_str(), typ));
   }
   t.push_back(Trenner("Leiste"));
