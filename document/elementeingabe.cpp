@@ -196,8 +196,9 @@ std::optional<TFeldBeschreibung> FeldDesElements(std::string_view typ, std::stri
     if (t.empty() || KeinWert(t, spalte)) continue;
     if (auto f = Feld(t, spalte)) return f;
   }
-  // The project file's name of a value ("QD" of a structure).
-  if (!tabelle.empty())
+  // The project file's name of a value ("QD" of a structure); the named
+  // values of the kinds without a record of their own are no such names.
+  if (const TArtFelder* art = ArtFelder(typ); !tabelle.empty() && !(art && art->Benannt))
     for (const TElementFeld& e : ElementFelder(tabelle))
       if (e.Spalte && e.Datei && Gross(e.Datei) == Gross(spalte)) return Feld(tabelle, e.Spalte);
   if (meldung) {

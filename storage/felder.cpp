@@ -698,12 +698,12 @@ const TArtEintrag kArten[] = {
     {{TArt::EST}, {"CDSEst", &kEST, &EstAbleiten}},
     {{TArt::CON}, {"CDSCON", &kCON, nullptr}},
     {{TArt::REG}, {"CDSREG", &kREG, nullptr}},
-    {{TArt::AEO}, {"CDSAEO", &kAEO, nullptr}},
-    {{TArt::VBE}, {"CDSVBE", &kVBE, nullptr}},
-    {{TArt::VFL}, {"CDSVFL", &kVFL, nullptr}},
-    {{TArt::VSC}, {"CDSVSC", &kVSC, nullptr}},
-    {{TArt::VMU}, {"CDSVMU", &kVMU, nullptr}},
-    {{TArt::VRI}, {"CDSVRI", &kVRI, nullptr}},
+    {{TArt::AEO}, {"CDSAEO", &kAEO, nullptr, true}},
+    {{TArt::VBE}, {"CDSVBE", &kVBE, nullptr, true}},
+    {{TArt::VFL}, {"CDSVFL", &kVFL, nullptr, true}},
+    {{TArt::VSC}, {"CDSVSC", &kVSC, nullptr, true}},
+    {{TArt::VMU}, {"CDSVMU", &kVMU, nullptr, true}},
+    {{TArt::VRI}, {"CDSVRI", &kVRI, nullptr, true}},
 };
 
 }  // namespace

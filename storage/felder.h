@@ -89,6 +89,9 @@ struct TArtFelder {
   const char* Tabelle;
   const std::vector<TElementFeld>* Felder;
   void (*Ableiten)(TElement&, const TNET&);
+  // The project file keeps the kind's values as named values (WerteInDatei)
+  // rather than as columns of a record of the kind.
+  bool Benannt = false;
 };
 // The descriptors of the kind of a type code (older codes included); null
 // for a kind without values of its own (sub-areas, drawing shapes).

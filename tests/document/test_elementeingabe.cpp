@@ -274,3 +274,14 @@ TEST_F(Eingabe, SettingAFieldIsTheDialogsCommitWithItsChecks) {
   EXPECT_EQ(d->Revision(), rev);
   EXPECT_DOUBLE_EQ(AlsZahl(Wert(*d, "Altstadt", "CDSKEZ", "ED")), ed);
 }
+
+// A value is named by its table's column or by its column in the project
+// file ("QD" of a structure, without regard to case); the named values of a
+// kind without a record of its own are no such columns ("Kf" of a basin).
+TEST(NeueElemente, AFieldByItsColumnOrItsProjectFileColumn) {
+  EXPECT_EQ(FeldDesElements("RUB", "qd", nullptr)->Spalte, "QM");
+  EXPECT_EQ(FeldDesElements("VBE", "KFS", nullptr)->Spalte, "KFS");
+  std::string meldung;
+  EXPECT_FALSE(FeldDesElements("VBE", "Kf", &meldung));
+  EXPECT_NE(meldung.find("Felder von CDSVBE"), std::string::npos) << meldung;
+}
