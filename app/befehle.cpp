@@ -264,8 +264,9 @@ void TMainFrm::Langzeitsimulation() {
   TSimulationForm f(*d, FDialoge, this);
   f.exec();
   // What the event windows re-simulate from: the run or load of this time.
-  if (f.HatErgebnisse())
-    d->LaufUebernehmen(f.Ergebnisse(), f.Startzustaende(), f.ErgebnisRevision());
+  const TErgebnisBrowser& b = f.Browser();
+  if (b.HatErgebnisse())
+    d->LaufUebernehmen(b.Ergebnisse(), b.Startzustaende(), b.ErgebnisRevision());
 }
 
 void TMainFrm::ModellAbgleich() {

@@ -219,6 +219,12 @@ TTabelle* TDataModule2::Tabelle(std::string_view name) {
   return nullptr;
 }
 
+const TTabelle* TDataModule2::Tabelle(std::string_view name) const {
+  for (const TTabelle* t : Tabellen())
+    if (GleichOhneCase(t->Schema().Name, name)) return t;
+  return nullptr;
+}
+
 void TDataModule2::Leeren() {
   for (TTabelle* t : Tabellen()) t->Leeren();
 }

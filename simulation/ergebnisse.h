@@ -61,6 +61,7 @@ class TDataModule2 {
   std::vector<const TTabelle*> Tabellen() const;
   // The table of that name (without regard to case), or nullptr.
   TTabelle* Tabelle(std::string_view name);
+  const TTabelle* Tabelle(std::string_view name) const;
 
   // Empties every table (the start of a run).
   void Leeren();

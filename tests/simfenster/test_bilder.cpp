@@ -62,19 +62,20 @@ class TestSimfensterBilder : public QObject {
     Bild(f, "systempruefung");
     QVERIFY(f.ZeigeSeite("Zusammenfassung"));
     Bild(f, "Zusammenfassung");
-    for (const QString& t : f.Seitentitel()) {
+    for (const QString& t : f.Browser().Seitentitel()) {
       QVERIFY(f.ZeigeSeite(t));
-      if (QTableView* v = f.SeitenTabelle(t); v && v->model()->rowCount() > 0) v->selectRow(0);
+      if (QTableView* v = f.Browser().SeitenTabelle(t); v && v->model()->rowCount() > 0)
+        v->selectRow(0);
       QString name = t;
       name.replace(' ', '_').replace('/', '_');
       Bild(f, name);
     }
     QVERIFY(f.ZeigeSeite("Auswertung Stoffe"));
-    f.SeitenTabelle("Auswertung Stoffe")->selectRow(1);
+    f.Browser().SeitenTabelle("Auswertung Stoffe")->selectRow(1);
     Bild(f, "Auswertung_Stoffe_NH3");
-    f.SeitenTabelle("Auswertung Stoffe")->selectRow(2);
+    f.Browser().SeitenTabelle("Auswertung Stoffe")->selectRow(2);
     Bild(f, "Auswertung_Stoffe_AFS");
-    f.Reiter()->setCurrentWidget(f.Animation);
+    f.Reiter()->setCurrentWidget(f.Browser().Animation);
     Bild(f, "Animation");
   }
 };

@@ -19,8 +19,8 @@
 #include "app/vorschau/druckvorschau.h"
 #include "document/dokument.h"
 #include "qtsupport/falsche_dialoge.h"
-#include "report/ergebnisbericht.h"
 #include "qtsupport/wortkisten.h"
+#include "report/ergebnisbericht.h"
 
 using namespace t21;
 
@@ -130,8 +130,8 @@ class TestErgebnisbericht : public QObject {
     TSimulationForm f(*FDok, FDialoge);
     FDialoge.Dateien = {FErgebnis};
     f.ButtonLadenClick();
-    QVERIFY(f.HatErgebnisse());
-    f.AbschnitteWaehlen = [](TFormReportErstellung&) {
+    QVERIFY(f.Browser().HatErgebnisse());
+    f.Browser().AbschnitteWaehlen = [](TFormReportErstellung&) {
       return int(TFormReportErstellung::Drucken);
     };
     const QString app = FTmp.filePath("app.pdf");
@@ -148,11 +148,11 @@ class TestErgebnisbericht : public QObject {
       drucker.setOutputFileName(FTmp.filePath(QStringLiteral("dpi%1.pdf").arg(dpi)));
       drucker.setResolution(dpi);
       std::string fehler;
-      QCOMPARE(ErgebnisberichtDrucken(f.Ergebnisse(), {}, drucker, fehler), FSeiten);
+      QCOMPARE(ErgebnisberichtDrucken(f.Browser().Ergebnisse(), {}, drucker, fehler), FSeiten);
     }
     TPages seiten;
     std::string fehler;
-    QVERIFY(ErgebnisberichtVorschau(f.Ergebnisse(), {}, seiten, fehler));
+    QVERIFY(ErgebnisberichtVorschau(f.Browser().Ergebnisse(), {}, seiten, fehler));
     QCOMPARE(seiten.Count(), FSeiten);
   }
 
@@ -164,11 +164,11 @@ class TestErgebnisbericht : public QObject {
     FDialoge.Dateien = {FErgebnis};
     f.ButtonLadenClick();
     QVERIFY(f.ZeigeSeite(QStringLiteral("Zusammenfassung")));
-    const QString z = f.ZusammenfassungsAnsicht()->toPlainText();
+    const QString z = f.Browser().ZusammenfassungsAnsicht()->toPlainText();
     QVERIFY(z.contains(QString::fromUtf8("Volumenbilanz befestigte Flächen")));
     QCOMPARE(z.count(QRegularExpression("\\b(eingehalten|verletzt)\\b")), 6);
 
-    QTableView* h = f.SeitenTabelle(QStringLiteral("Auswertung Hydrologie"));
+    QTableView* h = f.Browser().SeitenTabelle(QStringLiteral("Auswertung Hydrologie"));
     QAbstractItemModel* m = h->model();
     int ok = -1;
     for (int i = 0; i < m->columnCount(); ++i)
@@ -177,9 +177,9 @@ class TestErgebnisbericht : public QObject {
     QCOMPARE(m->index(0, ok).data().toString(), QStringLiteral("verletzt"));
     QCOMPARE(m->headerData(3, Qt::Horizontal).toString(), QString::fromUtf8("HQ1 zulässig\n[l/s]"));
     // Stored as before: OK is true where the requirement is violated.
-    QVERIFY(AlsBool(f.Ergebnisse().CDSHDAbfluss.Wert(0, "OK")));
+    QVERIFY(AlsBool(f.Browser().Ergebnisse().CDSHDAbfluss.Wert(0, "OK")));
 
-    QTableView* a = f.SeitenTabelle(QStringLiteral("Hydrologie QTZ-A 3-2"));
+    QTableView* a = f.Browser().SeitenTabelle(QStringLiteral("Hydrologie QTZ-A 3-2"));
     int n = -1;
     for (int i = 0; i < a->model()->columnCount(); ++i)
       if (a->model()->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString() == "n") n = i;
@@ -188,11 +188,11 @@ class TestErgebnisbericht : public QObject {
 
     // The AFS charts: years as years on whole steps, values on round steps.
     QVERIFY(f.ZeigeSeite(QStringLiteral("Auswertung Stoffe")));
-    QTableView* s = f.SeitenTabelle(QStringLiteral("Auswertung Stoffe"));
+    QTableView* s = f.Browser().SeitenTabelle(QStringLiteral("Auswertung Stoffe"));
     for (int r = 0; r < s->model()->rowCount(); ++r)
       if (s->model()->index(r, 1).data().toString() == "AFS") s->selectRow(r);
     for (int i : {1, 2}) {
-      QChart* c = f.DiagrammAnsicht(i)->chart();
+      QChart* c = f.Browser().DiagrammAnsicht(i)->chart();
       for (QAbstractAxis* ach : c->axes()) {
         auto* v = qobject_cast<QValueAxis*>(ach);
         QVERIFY(v);

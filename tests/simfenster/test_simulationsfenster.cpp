@@ -140,8 +140,8 @@ class TestSimulationsfenster : public QObject {
     QVERIFY(f->Pruefungen().Anzahl() > 0);
     QCOMPARE(QString::fromStdString(AlsText(f->Pruefungen().Wert(0, "S3"))),
              QStringLiteral("Nachfolger undefiniert"));
-    QVERIFY(f->HatErgebnisse());
-    QCOMPARE(OhneRechenzeit(QString::fromStdString(Json(f->Ergebnisse()))),
+    QVERIFY(f->Browser().HatErgebnisse());
+    QCOMPARE(OhneRechenzeit(QString::fromStdString(Json(f->Browser().Ergebnisse()))),
              OhneRechenzeit(FCliJson));
     QCOMPARE(FDialoge.Meldungen, QStringList{"Simulation abgeschlossen"});
     QVERIFY(f->ButtonStart->isEnabled());
@@ -154,19 +154,19 @@ class TestSimulationsfenster : public QObject {
     QCOMPARE(f->windowTitle(), QStringLiteral("Simulation"));
     QVERIFY(f->Datum->text().startsWith("01.01.2011"));
     // Every page shows its table row by row, German numbers.
-    for (const QString& t : f->Seitentitel()) {
-      QTableView* v = f->SeitenTabelle(t);
+    for (const QString& t : f->Browser().Seitentitel()) {
+      QTableView* v = f->Browser().SeitenTabelle(t);
       QVERIFY(v);
       const TTabelle* tab = nullptr;
       for (const TErgebnisAbschnitt& a : ErgebnisAbschnitte())
         if (QString::fromUtf8(a.Titel) == t) {
-          tab = const_cast<TDataModule2&>(f->Ergebnisse()).Tabelle(a.Tabelle);
-          if (!tab) tab = f->Eingabedaten().Tabelle(a.Tabelle);
+          tab = const_cast<TDataModule2&>(f->Browser().Ergebnisse()).Tabelle(a.Tabelle);
+          if (!tab) tab = f->Browser().Eingabedaten().Tabelle(a.Tabelle);
         }
       if (t == QString::fromUtf8("Natürliche Flächen"))
-        tab = f->Eingabedaten().Tabelle("CDSBilAEO");
+        tab = f->Browser().Eingabedaten().Tabelle("CDSBilAEO");
       if (t == QStringLiteral("Hydrologische Einheiten"))
-        tab = f->Eingabedaten().Tabelle("CDSBilHRU");
+        tab = f->Browser().Eingabedaten().Tabelle("CDSBilHRU");
       QVERIFY2(tab, qPrintable(t));
       QCOMPARE(v->model()->rowCount(), tab->Anzahl());
     }
@@ -176,10 +176,10 @@ class TestSimulationsfenster : public QObject {
     for (int i = 0; i < FDok->Model().Count(); ++i)
       if (const TElement* e = TM3Model::ElementOf(FDok->Model().GetNode(i)); e && e->Typ() != "NET")
         ++elemente;
-    QCOMPARE(f->SeitenTabelle("System")->model()->rowCount(), elemente);
-    QVERIFY(f->SeitenTabelle("Gewässer Hydrologie")->model()->rowCount() > 0);
-    QVERIFY(f->SeitenTabelle("Netze Trockenwetter")->model()->rowCount() > 0);
-    QTableView* kez = f->SeitenTabelle("Hydrologie Einzugsgebiete");
+    QCOMPARE(f->Browser().SeitenTabelle("System")->model()->rowCount(), elemente);
+    QVERIFY(f->Browser().SeitenTabelle("Gewässer Hydrologie")->model()->rowCount() > 0);
+    QVERIFY(f->Browser().SeitenTabelle("Netze Trockenwetter")->model()->rowCount() > 0);
+    QTableView* kez = f->Browser().SeitenTabelle("Hydrologie Einzugsgebiete");
     QVERIFY(kez->model()->rowCount() > 0);
     const QString zelle = kez->model()->index(0, 3).data().toString();  // AU
     QVERIFY2(zelle.contains(','), qPrintable(zelle));
@@ -202,30 +202,33 @@ class TestSimulationsfenster : public QObject {
     QVERIFY(Lauf(*f) >= 0);
     const QString seite = QStringLiteral("Hydrologie QTZ-A 3-2");
     QVERIFY(f->ZeigeSeite(seite));
-    QComboBox* el = f->SeitenElemente(seite);
+    QComboBox* el = f->Browser().SeitenElemente(seite);
     QCOMPARE(el->itemText(0), QStringLiteral("<alle Bauwerke>"));
     const int i = el->findText(QString::fromUtf8("RÜB \"Mitte\" 'Süd'"));
     QVERIFY(i > 0);
     el->setCurrentIndex(i);
-    QTableView* v = f->SeitenTabelle(seite);
+    QTableView* v = f->Browser().SeitenTabelle(seite);
     const int zeilen = v->model()->rowCount();
     QVERIFY(zeilen > 0);
     for (int z = 0; z < zeilen; ++z)
       QCOMPARE(v->model()->index(z, 1).data().toString(), QString::fromUtf8("RÜB \"Mitte\" 'Süd'"));
-    QCOMPARE(f->SeitenFilterText(seite), QString::fromUtf8("Element = 'RÜB \"Mitte\" ''Süd'''"));
+    QCOMPARE(f->Browser().SeitenFilterText(seite),
+             QString::fromUtf8("Element = 'RÜB \"Mitte\" ''Süd'''"));
     // The year and a comparison on top.
-    QComboBox* zr = f->SeitenZeitraeume(seite);
+    QComboBox* zr = f->Browser().SeitenZeitraeume(seite);
     zr->setCurrentIndex(zr->findText("2005"));
     QCOMPARE(v->model()->rowCount(), 1);
-    f->SeitenSpalte(seite)->setCurrentIndex(f->SeitenSpalte(seite)->findText("QZU"));
-    f->SeitenOperator(seite)->setCurrentIndex(f->SeitenOperator(seite)->findText(">"));
-    f->SeitenWert(seite)->setText("1e12");
-    f->SeiteFiltern(seite);
+    f->Browser().SeitenSpalte(seite)->setCurrentIndex(
+        f->Browser().SeitenSpalte(seite)->findText("QZU"));
+    f->Browser().SeitenOperator(seite)->setCurrentIndex(
+        f->Browser().SeitenOperator(seite)->findText(">"));
+    f->Browser().SeitenWert(seite)->setText("1e12");
+    f->Browser().SeiteFiltern(seite);
     QCOMPARE(v->model()->rowCount(), 0);
-    f->SeitenWert(seite)->clear();
-    f->SeiteFiltern(seite);  // empty value compares with 0
+    f->Browser().SeitenWert(seite)->clear();
+    f->Browser().SeiteFiltern(seite);  // empty value compares with 0
     QCOMPARE(v->model()->rowCount(), 1);
-    QVERIFY(f->SeitenFilterText(seite).endsWith("QZU > '0'"));
+    QVERIFY(f->Browser().SeitenFilterText(seite).endsWith("QZU > '0'"));
     // A group.
     zr->setCurrentIndex(0);
     el->setCurrentIndex(el->findText("Gesamtsystem"));
@@ -234,13 +237,13 @@ class TestSimulationsfenster : public QObject {
       QCOMPARE(v->model()->index(z, 2).data().toString(), QStringLiteral("***"));
     el->setCurrentIndex(el->findText(QString::fromUtf8("RÜB \"Mitte\" 'Süd'")));
     zr->setCurrentIndex(zr->findText("2005"));
-    f->SeiteKopieren(seite);
+    f->Browser().SeiteKopieren(seite);
     const QString text = QApplication::clipboard()->text();
     const QStringList z = text.split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(z.size(), 2);  // labels and the one row
     QVERIFY(z[0].startsWith("Jahr\tElement\tTyp"));
     QVERIFY(z[1].startsWith(QString::fromUtf8("2005\tRÜB \"Mitte\" 'Süd'\tRUB")));
-    const TTabelle gefiltert = Gefiltert(f->Ergebnisse().CDSSumA128, [&] {
+    const TTabelle gefiltert = Gefiltert(f->Browser().Ergebnisse().CDSSumA128, [&] {
       TErgebnisFilter x;
       x.Art = TErgebnisFilter::TAuswahl::Element;
       x.Element = "RÜB \"Mitte\" 'Süd'";
@@ -252,7 +255,7 @@ class TestSimulationsfenster : public QObject {
     QCOMPARE(text, QString::fromStdString(TabellenText(gefiltert, ZahlenformatAus())));
     const QString xlsx = FTmp.filePath("a128.xlsx");
     FDialoge.Dateien = {xlsx};
-    f->SeiteExportieren(seite);
+    f->Browser().SeiteExportieren(seite);
     QVERIFY(QFile::exists(xlsx));
     QVERIFY(QFileInfo(xlsx).size() > 500);
     {
@@ -271,7 +274,7 @@ class TestSimulationsfenster : public QObject {
   void abbruchBehaeltErgebnisse() {
     auto f = Fenster();
     QVERIFY(Lauf(*f) >= 0);
-    const std::string vorher = Json(f->Ergebnisse());
+    const std::string vorher = Json(f->Browser().Ergebnisse());
     QSignalSpy ende(f.get(), &TSimulationForm::LaufBeendet);
     QTest::mouseClick(f->ButtonStart, Qt::LeftButton);
     QVERIFY(f->Laeuft());
@@ -283,7 +286,7 @@ class TestSimulationsfenster : public QObject {
     QVERIFY(!f->Laeuft());
     QVERIFY(f->ProgressBar1->value() < 100);
     QCOMPARE(f->windowTitle(), QStringLiteral("Simulation abgebrochen"));
-    QCOMPARE(Json(f->Ergebnisse()), vorher);
+    QCOMPARE(Json(f->Browser().Ergebnisse()), vorher);
     QVERIFY(f->ButtonStart->isEnabled());
     QVERIFY(!f->ButtonAbbruch->isEnabled());
     QVERIFY(f->ButtonSpeichern->isEnabled());
@@ -294,7 +297,7 @@ class TestSimulationsfenster : public QObject {
       FDok->Push(c);
     }
     QCOMPARE(f->windowTitle(), QString::fromUtf8("Simulation,  Modell wurde geändert!"));
-    QVERIFY(f->ErgebnisRevision() != FDok->Revision());
+    QVERIFY(f->Browser().ErgebnisRevision() != FDok->Revision());
   }
 
   // Saved results load back into another window and print the same PDF
@@ -328,37 +331,38 @@ class TestSimulationsfenster : public QObject {
       for (int i = 0; i < 40; ++i) an += d.Gewaehlt(i);
       return an == 33 ? int(TFormReportErstellung::Drucken) : int(QDialog::Rejected);
     };
-    f->AbschnitteWaehlen = drucken;
+    f->Browser().AbschnitteWaehlen = drucken;
     FDialoge.Drucke = {{0, 0, pdf1}};
     f->ButtonDruckenClick();
     QVERIFY(QFile::exists(pdf1));
     // "Vorschau" of the same choice, and a page's "Report erzeugen": the
     // preview in landscape with the pages of the chosen sections.
-    f->AbschnitteWaehlen = [](TFormReportErstellung& d) {
+    f->Browser().AbschnitteWaehlen = [](TFormReportErstellung& d) {
       d.MarkierungenAufheben();
       d.SetzeGewaehlt(2, true);
       return int(QDialog::Accepted);
     };
     f->ButtonDruckenClick();
-    QVERIFY(f->LetzteVorschau);
-    const int protokoll = f->LetzteVorschau->Viewer().PageCount();
+    QVERIFY(f->Browser().LetzteVorschau);
+    const int protokoll = f->Browser().LetzteVorschau->Viewer().PageCount();
     QVERIFY(protokoll > 0);
-    QVERIFY(f->LetzteVorschau->Viewer().Pages().GetPage(0)->Width() >
-            f->LetzteVorschau->Viewer().Pages().GetPage(0)->Height());
-    f->LetzteVorschau->close();
-    QVERIFY(f->ReportVorschau({2, 22}, QStringLiteral("Test"))->Viewer().PageCount() > protokoll);
-    f->LetzteVorschau->close();
+    QVERIFY(f->Browser().LetzteVorschau->Viewer().Pages().GetPage(0)->Width() >
+            f->Browser().LetzteVorschau->Viewer().Pages().GetPage(0)->Height());
+    f->Browser().LetzteVorschau->close();
+    QVERIFY(f->Browser().ReportVorschau({2, 22}, QStringLiteral("Test"))->Viewer().PageCount() >
+            protokoll);
+    f->Browser().LetzteVorschau->close();
 
     auto g = Fenster();
     FDialoge.Dateien = {FTmp.filePath("Lauf_CDSReport.s21")};
     g->ButtonLadenClick();
     QCOMPARE(FDialoge.Meldungen, QStringList{});
-    QVERIFY(g->HatErgebnisse());
+    QVERIFY(g->Browser().HatErgebnisse());
     QCOMPARE(g->windowTitle(), QString::fromUtf8("Simulation,  Modell wurde geändert!"));
-    QCOMPARE(Json(g->Ergebnisse()), Json(f->Ergebnisse()));
+    QCOMPARE(Json(g->Browser().Ergebnisse()), Json(f->Browser().Ergebnisse()));
     QVERIFY(g->ButtonDrucken->isEnabled());
     const QString pdf2 = FTmp.filePath("b.pdf");
-    g->AbschnitteWaehlen = drucken;
+    g->Browser().AbschnitteWaehlen = drucken;
     FDialoge.Drucke = {{0, 0, pdf2}};
     g->ButtonDruckenClick();
     const QString t1 = PdfText(pdf1), t2 = PdfText(pdf2);
@@ -368,9 +372,9 @@ class TestSimulationsfenster : public QObject {
     // print the same, every section with its rows and charts.
     QVERIFY(QFile::exists(FTmp.filePath("Lauf_CDSBilSystem.xml")));
     QVERIFY(QFile::exists(FTmp.filePath("Lauf_TWGanglinien.xml")));
-    QCOMPARE(g->Eingabedaten().Gehaltene().size(), TEingabedaten::Namen().size());
-    QCOMPARE(g->Eingabedaten().Tabelle("CDSBilSystem")->Anzahl(),
-             f->Eingabedaten().Tabelle("CDSBilSystem")->Anzahl());
+    QCOMPARE(g->Browser().Eingabedaten().Gehaltene().size(), TEingabedaten::Namen().size());
+    QCOMPARE(g->Browser().Eingabedaten().Tabelle("CDSBilSystem")->Anzahl(),
+             f->Browser().Eingabedaten().Tabelle("CDSBilSystem")->Anzahl());
     for (const char* c : {"Folgeelement", "Netze Trockenwetter", "Gewässer Hydrologie",
                           "Netze Schmutzwasser-Ganglinien", "Verletzungen Extremgrenzwert",
                           "Frachten AFS63", "Wiederkehrzeit [a]"})
@@ -416,12 +420,12 @@ class TestSimulationsfenster : public QObject {
       FDialoge.Dateien = {alt.filePath("Lauf_CDSReport.s21")};
       h->ButtonLadenClick();
       QCOMPARE(FDialoge.Meldungen, QStringList{});
-      QVERIFY(h->HatErgebnisse());
-      QVERIFY(h->Eingabedaten().Gehaltene().empty());
-      QCOMPARE(h->SeitenTabelle("System")->model()->rowCount(), 0);
-      QVERIFY(h->SeitenTabelle("Hydrologie Einzugsgebiete")->model()->rowCount() > 0);
+      QVERIFY(h->Browser().HatErgebnisse());
+      QVERIFY(h->Browser().Eingabedaten().Gehaltene().empty());
+      QCOMPARE(h->Browser().SeitenTabelle("System")->model()->rowCount(), 0);
+      QVERIFY(h->Browser().SeitenTabelle("Hydrologie Einzugsgebiete")->model()->rowCount() > 0);
       std::vector<int> waehlbar;
-      h->AbschnitteWaehlen = [&](TFormReportErstellung& d) {
+      h->Browser().AbschnitteWaehlen = [&](TFormReportErstellung& d) {
         for (const TErgebnisAbschnitt& a : ErgebnisAbschnitte())
           if (d.Gewaehlt(a.Schluessel)) waehlbar.push_back(a.Schluessel);
         return int(QDialog::Rejected);
@@ -445,13 +449,13 @@ class TestSimulationsfenster : public QObject {
     QVERIFY(kaputt.open(QIODevice::WriteOnly | QIODevice::Truncate));
     kaputt.write("<?xml version=\"1.0\"?><DATAPACKET><kaputt");
     kaputt.close();
-    const std::string vorher = Json(g->Ergebnisse());
+    const std::string vorher = Json(g->Browser().Ergebnisse());
     FDialoge.Dateien = {FTmp.filePath("Lauf_CDSReport.s21")};
     g->ButtonLadenClick();
     QCOMPARE(FDialoge.Meldungen.size(), 1);
     QVERIFY(FDialoge.Meldungen[0].contains("Lauf_CDSSumA128.xmlkonnte nicht geladen werden"));
     QVERIFY(FDialoge.Meldungen[0].contains("Die bisherigen Ergebnisse bleiben erhalten."));
-    QCOMPARE(Json(g->Ergebnisse()), vorher);
+    QCOMPARE(Json(g->Browser().Ergebnisse()), vorher);
     FDialoge.Meldungen.clear();
     FDialoge.Dateien = {FTmp.filePath("Lauf.xml")};
     g->ButtonLadenClick();
@@ -479,15 +483,16 @@ class TestSimulationsfenster : public QObject {
     f->AnimationAuswahl->setCurrentIndex(
         f->AnimationAuswahl->findText(QString::fromUtf8("RÜB Mitte")));
     QVERIFY(Lauf(*f) >= 0);
-    const TTabelle& a = f->Ergebnisse().CDSAnimation;
+    const TTabelle& a = f->Browser().Ergebnisse().CDSAnimation;
     QVERIFY(a.Anzahl() > 1000000);
-    const TTabelle& r = f->Ergebnisse().CDSReport;
+    const TTabelle& r = f->Browser().Ergebnisse().CDSReport;
     QCOMPARE(QString::fromStdString(AlsText(r.Wert(r.Anzahl() - 1, "S3"))),
              QStringLiteral("Animationsobjekt"));
     QCOMPARE(QString::fromStdString(AlsText(r.Wert(r.Anzahl() - 1, "S2"))), QStringLiteral("RUB"));
-    QVERIFY(f->Reiter()->isTabVisible(f->Reiter()->indexOf(f->Animation)));
-    QCOMPARE(f->AnimationDiagramm->chart()->series().size(), 5);
-    QCOMPARE(f->AnimationDiagramm->chart()->series()[0]->name(), QStringLiteral("Zufluss [l/s]"));
+    QVERIFY(f->Reiter()->isTabVisible(f->Reiter()->indexOf(f->Browser().Animation)));
+    QCOMPARE(f->Browser().AnimationDiagramm->chart()->series().size(), 5);
+    QCOMPARE(f->Browser().AnimationDiagramm->chart()->series()[0]->name(),
+             QStringLiteral("Zufluss [l/s]"));
 
     // Playback: two hours of rows from the position; a step of the timer
     // goes one row on, "rückwärts" a window and one row back, and the timer
@@ -498,85 +503,90 @@ class TestSimulationsfenster : public QObject {
         dt = TextZuZahl(AlsText(r.Wert(z, "S2")), 5);
     const int W = int(std::lround(120 / dt));
     const auto pruefe = [&](int pos) {
-      QCOMPARE(f->AnimationPosition->value(), pos);
+      QCOMPARE(f->Browser().AnimationPosition->value(), pos);
       const QList<QPointF> pt =
-          static_cast<QXYSeries*>(f->AnimationDiagramm->chart()->series()[0])->points();
+          static_cast<QXYSeries*>(f->Browser().AnimationDiagramm->chart()->series()[0])->points();
       QCOMPARE(int(pt.size()), std::min(W, a.Anzahl() - pos + 1));
       for (int i = 0; i < int(pt.size()); ++i)
         QCOMPARE(pt[i].y(), AlsZahl(a.Wert(pos - 1 + i, "Q")));
       const QList<QPointF> drossel =
-          static_cast<QXYSeries*>(f->AnimationDiagramm->chart()->series()[1])->points();
+          static_cast<QXYSeries*>(f->Browser().AnimationDiagramm->chart()->series()[1])->points();
       QCOMPARE(drossel.front().y(), AlsZahl(a.Wert(pos - 1, "P1")));
-      QCOMPARE(f->AnimationZeit->text(),
+      QCOMPARE(f->Browser().AnimationZeit->text(),
                AlsQDateTime(AlsZahl(a.Wert(pos - 1, "Zeit"))).toString("dd.MM.yyyy hh:mm"));
-      QCOMPARE(f->AnimationQ->text(),
+      QCOMPARE(f->Browser().AnimationQ->text(),
                QLocale(QLocale::German).toString(AlsZahl(a.Wert(pos - 1, "Q")), 'f', 2));
     };
     pruefe(1);
-    for (int i = 0; i < 3; ++i) f->AnimationSchritt();
+    for (int i = 0; i < 3; ++i) f->Browser().AnimationSchritt();
     pruefe(4);
     int spitze = 0;  // where the flow changes from row to row
     for (int z = 0; z < a.Anzahl(); ++z)
       if (AlsZahl(a.Wert(z, "Q")) > AlsZahl(a.Wert(spitze, "Q"))) spitze = z;
     QVERIFY(AlsZahl(a.Wert(spitze, "Q")) > 0);
-    f->AnimationPosition->setValue(std::max(1, spitze - W / 2 + 1));
-    const int p0 = f->AnimationPosition->value();
+    f->Browser().AnimationPosition->setValue(std::max(1, spitze - W / 2 + 1));
+    const int p0 = f->Browser().AnimationPosition->value();
     pruefe(p0);
-    f->AnimationSchritt();
+    f->Browser().AnimationSchritt();
     pruefe(p0 + 1);
-    f->AnimationRueckwaerts->setChecked(true);
-    f->AnimationSchritt();
+    f->Browser().AnimationRueckwaerts->setChecked(true);
+    f->Browser().AnimationSchritt();
     pruefe(std::max(1, p0 + 1 - W - 1));
-    f->AnimationPosition->setValue(3);
-    f->AnimationLaeuft->setChecked(true);
-    QVERIFY(!f->AnimationKopieren->isEnabled());  // not while the timer runs
-    QTRY_VERIFY(!f->AnimationLaeuft->isChecked());
+    f->Browser().AnimationPosition->setValue(3);
+    f->Browser().AnimationLaeuft->setChecked(true);
+    QVERIFY(!f->Browser().AnimationKopieren->isEnabled());  // not while the timer runs
+    QTRY_VERIFY(!f->Browser().AnimationLaeuft->isChecked());
     pruefe(1);
-    QVERIFY(f->AnimationKopieren->isEnabled());
-    f->AnimationRueckwaerts->setChecked(false);
-    f->AnimationPosition->setValue(a.Anzahl() - 2);
-    f->AnimationTempo->setValue(f->AnimationTempo->maximum());
-    f->AnimationLaeuft->setChecked(true);
-    QTRY_VERIFY(!f->AnimationLaeuft->isChecked());
+    QVERIFY(f->Browser().AnimationKopieren->isEnabled());
+    f->Browser().AnimationRueckwaerts->setChecked(false);
+    f->Browser().AnimationPosition->setValue(a.Anzahl() - 2);
+    f->Browser().AnimationTempo->setValue(f->Browser().AnimationTempo->maximum());
+    f->Browser().AnimationLaeuft->setChecked(true);
+    QTRY_VERIFY(!f->Browser().AnimationLaeuft->isChecked());
     pruefe(a.Anzahl());
 
     QVERIFY(f->ZeigeSeite("Auswertung Stoffe"));
-    QTableView* v = f->SeitenTabelle("Auswertung Stoffe");
+    QTableView* v = f->Browser().SeitenTabelle("Auswertung Stoffe");
     QVERIFY(v->model()->rowCount() >= 3);
     v->selectRow(2);  // AFS
-    QCOMPARE(f->DiagrammAnsicht(1)->chart()->title(), QStringLiteral("Frachten AFS63"));
+    QCOMPARE(f->Browser().DiagrammAnsicht(1)->chart()->title(), QStringLiteral("Frachten AFS63"));
     v->selectRow(0);  // O2
-    QCOMPARE(f->DiagrammAnsicht(1)->chart()->title(), QStringLiteral("Ereignis-Extremwerte"));
-    QCOMPARE(f->DiagrammAnsicht(2)->chart()->title(), QStringLiteral("Ereignis-Mittelwerte"));
+    QCOMPARE(f->Browser().DiagrammAnsicht(1)->chart()->title(),
+             QStringLiteral("Ereignis-Extremwerte"));
+    QCOMPARE(f->Browser().DiagrammAnsicht(2)->chart()->title(),
+             QStringLiteral("Ereignis-Mittelwerte"));
     QVERIFY(f->ZeigeSeite("Auswertung Hydrologie"));
     // The verdict choice: "verletzt" are the rows marked "*" (OK 'TRUE').
     {
       auto* ok = f->findChild<QComboBox*>(QStringLiteral("OK"));
       QVERIFY(ok);
-      QTableView* hv = f->SeitenTabelle("Auswertung Hydrologie");
-      const TTabelle& hd = f->Ergebnisse().CDSHDAbfluss;
+      QTableView* hv = f->Browser().SeitenTabelle("Auswertung Hydrologie");
+      const TTabelle& hd = f->Browser().Ergebnisse().CDSHDAbfluss;
       int verletzt = 0;
       for (int z = 0; z < hd.Anzahl(); ++z) verletzt += AlsText(hd.Wert(z, "OKS")) == "*";
       ok->setCurrentIndex(ok->findText("verletzt"));
       QCOMPARE(hv->model()->rowCount(), verletzt);
-      QCOMPARE(f->SeitenFilterText("Auswertung Hydrologie"), QStringLiteral("OK = 'TRUE'"));
+      QCOMPARE(f->Browser().SeitenFilterText("Auswertung Hydrologie"),
+               QStringLiteral("OK = 'TRUE'"));
       ok->setCurrentIndex(ok->findText("eingehalten"));
       QCOMPARE(hv->model()->rowCount(), hd.Anzahl() - verletzt);
-      QCOMPARE(f->SeitenFilterText("Auswertung Hydrologie"), QStringLiteral("OK = 'FALSE'"));
+      QCOMPARE(f->Browser().SeitenFilterText("Auswertung Hydrologie"),
+               QStringLiteral("OK = 'FALSE'"));
       ok->setCurrentIndex(0);
       QCOMPARE(hv->model()->rowCount(), hd.Anzahl());
     }
-    f->SeitenTabelle("Auswertung Hydrologie")->selectRow(0);
-    QCOMPARE(f->DiagrammAnsicht(0)->chart()->title(), QString::fromUtf8("Einleitung Mühlbach"));
-    QVERIFY(f->DiagrammAnsicht(0)->chart()->series().size() >= 5);
-    QVERIFY(f->DiagrammSpeichern(0, FTmp.filePath("hq.svg")));
-    QVERIFY(f->DiagrammSpeichern(1, FTmp.filePath("o2.png")));
+    f->Browser().SeitenTabelle("Auswertung Hydrologie")->selectRow(0);
+    QCOMPARE(f->Browser().DiagrammAnsicht(0)->chart()->title(),
+             QString::fromUtf8("Einleitung Mühlbach"));
+    QVERIFY(f->Browser().DiagrammAnsicht(0)->chart()->series().size() >= 5);
+    QVERIFY(f->Browser().DiagrammSpeichern(0, FTmp.filePath("hq.svg")));
+    QVERIFY(f->Browser().DiagrammSpeichern(1, FTmp.filePath("o2.png")));
     QFile svg(FTmp.filePath("hq.svg"));
     QVERIFY(svg.open(QIODevice::ReadOnly));
     QVERIFY(svg.readAll().contains("<svg"));
     QVERIFY(QImage(FTmp.filePath("o2.png")).width() > 100);
     FDialoge.Meldungen.clear();
-    QVERIFY(!f->DiagrammSpeichern(0, FTmp.filePath("hq.emf")));
+    QVERIFY(!f->Browser().DiagrammSpeichern(0, FTmp.filePath("hq.emf")));
     QCOMPARE(FDialoge.Meldungen, QStringList{QString::fromUtf8("Ungültiges Dateiformat")});
   }
 };
