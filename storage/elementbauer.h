@@ -1,6 +1,6 @@
 // Builds an element, or changes one, by setting its values by field, named
-// as the kind's table names them
-// (or, for a value the table does not hold, as the project file does):
+// as the kind's table names them (or, for a value the table does not hold,
+// as the project file does):
 //
 //   auto k = TElementBauer("KEM").Setze("ED", 40).Setze("WS", 150).Nimm();
 //   TElementBauer(n.El<TRUB>("S")).Setze({{"QM", 15}, {"V", 100}});
@@ -8,8 +8,9 @@
 // Every value goes through the kind's field descriptor, and the kind derives
 // what follows from it as when it reads its record; the discharge point and
 // the treatment plant take the project record of the element's model (or
-// the one given). A name the kind does not take throws, so a test cannot
-// set a value silently into the wrong place.
+// the one given). A name the kind does not take throws
+// (std::invalid_argument), so that no value goes silently into the wrong
+// place.
 #pragma once
 
 #include <initializer_list>
