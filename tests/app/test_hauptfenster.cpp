@@ -441,11 +441,16 @@ class TestHauptfenster : public QObject {
     QTemporaryDir tmp;
     TFalscheDialoge d;
     auto f = Fenster(d);
-    // A new project lies in the program folder.
+    // A new project lies in the program folder: "&Speichern" refuses, writes
+    // nothing there and keeps the project with its change.
+    Aendern(*f);
     QVERIFY(!f->Datei_SpeichernClick());
     QCOMPARE(d.Meldungen.value(0),
              QStringLiteral("In diesem Ordner können Sie kein Projekt speichern.\rWählen Sie "
                             "bitte einen anderen Ordner."));
+    QVERIFY(f->Aktuell()->Modified());
+    QCOMPARE(Name(*f), QStringLiteral("Unbenannt1"));
+    QVERIFY(QDir(FProgramm.path()).entryList({"*.T21"}, QDir::Files).isEmpty());
     // Save as into another folder renames model, menu item and caption.
     d.Dateien = {tmp.filePath("Eins.T21")};
     QVERIFY(f->Datei_SpeichernUnterClick());
