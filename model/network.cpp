@@ -99,12 +99,12 @@ const TNET& TM3Model::Netz() const {
   return const_cast<TM3Model*>(this)->Netz();
 }
 
-TElement* TM3Model::ElementOf(const TCadShape* s) {
-  return s ? dynamic_cast<TElement*>(s->Data()) : nullptr;
+const TElement* TM3Model::ElementOf(const TCadShape* s) {
+  return s ? dynamic_cast<const TElement*>(s->Data()) : nullptr;
 }
 
-TElement* TM3Model::CurrentElement() const {
-  return ElementOf(CurrentNode());
+TElement* TM3Model::ElementOf(TCadShape* s) {
+  return s ? dynamic_cast<TElement*>(s->Data()) : nullptr;
 }
 
 TCadShape* TM3Model::CreateShape(std::string_view typ, std::string_view von, double x, double y) {
@@ -222,7 +222,7 @@ void TM3Model::CopyShape(const TCadShape* from, TCadShape* to) {
   to->Val = from->Val;
   to->Al = from->Al;
   to->Fmt = from->Fmt;
-  TElement* a = ElementOf(from);
+  const TElement* a = ElementOf(from);
   TElement* b = ElementOf(to);
   if (a && b) b->AssignValues(*a);
 }
@@ -252,8 +252,12 @@ void TM3Model::KonfigurierteElementeAusblenden() {
 // ------------------------------------------------------------ compute pass
 
 void TM3Model::HoleZufluss(TCadShape* p) {
+  SammleZufluss(p, FZufluss);
+}
+
+void TM3Model::SammleZufluss(const TCadShape* p, TElement& ziel) const {
   if (!ElementOf(p)) return;
-  FZufluss.Leeren();
+  ziel.Leeren();
   // A rain gauge has no inflow: its shape lists the catchments it rains on.
   if (p->IsRegenschreiber()) return;
   const TSpenden& spenden = Netz().Spenden;
@@ -263,33 +267,34 @@ void TM3Model::HoleZufluss(TCadShape* p) {
   std::unordered_set<const TCadShape*> gesammelt;
   const bool vieleZufluesse = zu.size() > 16;
   for (size_t k = 0; k < zu.size(); ++k) {
-    TCadShape* r = zu[k];
-    TElement* e = ElementOf(r);
+    const TCadShape* r = zu[k];
+    const TElement* e = ElementOf(r);
     if (!e) continue;
     if (vieleZufluesse ? !gesammelt.insert(r).second
                        : std::find(zu.begin(), zu.begin() + static_cast<std::ptrdiff_t>(k), r) !=
                              zu.begin() + static_cast<std::ptrdiff_t>(k))
       continue;
-    auto* bauwerk = (r->IsBauwerk() || r->IsOMA()) ? dynamic_cast<TBauwerk*>(e) : nullptr;
-    if (r->Parent() == p && !r->IsRegenschreiber()) e->GibAbfluss(FZufluss, spenden);
+    const auto* bauwerk =
+        (r->IsBauwerk() || r->IsOMA()) ? dynamic_cast<const TBauwerk*>(e) : nullptr;
+    if (r->Parent() == p && !r->IsRegenschreiber()) e->GibAbfluss(ziel, spenden);
     if (r->KUE() == p) {
       if (bauwerk)
-        bauwerk->KUE.GibAbfluss(FZufluss, spenden);
+        bauwerk->KUE.GibAbfluss(ziel, spenden);
       else if (r->IsConnector())
-        e->GibAbfluss(FZufluss, spenden);
+        e->GibAbfluss(ziel, spenden);
     }
     if (r->GEW() == p) {
       if (bauwerk)
-        bauwerk->BUE.GibAbfluss(FZufluss, spenden);
+        bauwerk->BUE.GibAbfluss(ziel, spenden);
       else if (r->IsConnector())
-        e->GibAbfluss(FZufluss, spenden);
+        e->GibAbfluss(ziel, spenden);
     }
     // A discharge point chained to another one downstream reaches the river
     // through that one: its areas count there, not a second time below.
     const bool kette = r->IsEinleitung() && r->KUE() && r->KUE()->IsEinleitung();
     if (r->GEW() == p || (r->IsEinleitung() && (!kette || r->KUE() == p)) || r->IsConnector()) {
-      FZufluss.SUM.SUMAEM3 += e->SUM.SUMAEM3;
-      FZufluss.SUM.SUMAEBM3 += e->SUM.SUMAEBM3;
+      ziel.SUM.SUMAEM3 += e->SUM.SUMAEM3;
+      ziel.SUM.SUMAEBM3 += e->SUM.SUMAEBM3;
     }
   }
 }

@@ -69,10 +69,14 @@ class TM3Model : public TCadModel {
   void RenameNode(const std::string& s, TCadShape* node);
   bool FindNode(std::string_view sText);
   // The current element's shape (the selected entry of the element list).
-  TCadShape* CurrentNode() const { return GetNodeById(Auswahl.Aktuell); }
+  // A const model hands out its shapes and elements for reading only.
+  const TCadShape* CurrentNode() const { return GetNodeById(Auswahl.Aktuell); }
+  TCadShape* CurrentNode() { return GetNodeById(Auswahl.Aktuell); }
   void SetzeAktuell(const TCadShape* s) { Auswahl.Aktuell = s ? s->Id : 0; }
-  TElement* CurrentElement() const;
-  static TElement* ElementOf(const TCadShape* s);
+  const TElement* CurrentElement() const { return ElementOf(CurrentNode()); }
+  TElement* CurrentElement() { return ElementOf(CurrentNode()); }
+  static const TElement* ElementOf(const TCadShape* s);
+  static TElement* ElementOf(TCadShape* s);
 
   void DeleteShape(TCadShape* p) override;
   void SelectedDelete() override;
@@ -84,6 +88,9 @@ class TM3Model : public TCadModel {
 
   // The compute pass.
   void HoleZufluss(TCadShape* p);
+  // Gathers p's inflow from its upstream shapes into ziel (emptied first), as
+  // HoleZufluss does into the model's accumulator; nothing else changes.
+  void SammleZufluss(const TCadShape* p, TElement& ziel) const;
   void Rechnen(TCadShape* t);
   void GeheZu(TCadShape* p);
   void RechneFolgeElemente(TCadShape* p);

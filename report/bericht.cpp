@@ -30,7 +30,7 @@ constexpr int kSeitenJeTeil = 150;
 // Renders the pages [von, bis) (0-based) of the plan onto the PDF device,
 // every page numbered in the whole report. The number of pages, -1 without
 // a drawing surface.
-int RendereSeiten(QPdfWriter& pdf, TM3Model& m, const std::vector<TCadShape*>& liste,
+int RendereSeiten(QPdfWriter& pdf, const TM3Model& m, const std::vector<TCadShape*>& liste,
                   const TBerichtsplan& plan, int von, int bis, const TNachweisOptionen& o,
                   int aufloesung, bool textCache, std::string& fehler) {
   std::optional<TTextCache> texte;
@@ -119,7 +119,7 @@ struct TTeilauftrag {
   std::string Fehler;
 };
 
-void RendereTeil(TTeilauftrag& a, TM3Model& m, const TBerichtsplan& plan,
+void RendereTeil(TTeilauftrag& a, const TM3Model& m, const TBerichtsplan& plan,
                  const TNachweisOptionen& o, int aufloesung, bool textCache) {
   QBuffer puffer(&a.Pdf);
   puffer.open(QIODevice::WriteOnly);

@@ -294,7 +294,7 @@ class TSeite {
 // The context of one page.
 struct TKontext {
   TSeite& S;
-  TM3Model& M;
+  const TM3Model& M;
   const TElement& E;
   const TElement& Zufluss;
   const TNachweisOptionen& O;
@@ -1017,77 +1017,82 @@ std::string JaNein(bool b) {
   return b ? "ja" : "nein";
 }
 
-void Einleitungsseite(TKontext& k) {
-  TSeite& S = k.S;
-  const auto& e = dynamic_cast<const TEST&>(k.E);
-  const TNET& N = k.M.Netz();
-  const TParameterArray& P = k.Zufluss.AB;
-  Kopf(k, "Einleitung", k.E.Name());
-  Hinweise(k);
+// Rows of a quantity on the left and a flag or a second quantity on the right.
+// The right half starts at 4.85 with its meaning, its symbol at 6.25, its
+// value ending at 7.4 and its unit (or the flag's "ja"/"nein") at 7.5, so
+// that the long meanings of the right half keep clear of their symbols.
+void Paar(TSeite& S, const std::string& b1, const std::string& s1, const std::string& w1,
+          const std::string& e1, const std::string& b2, const std::string& s2,
+          const std::string& w2, const std::string& e2, double links = 0.7,
+          double rechtsHaelfte = 4.85) {
+  S.Setze({links, 2.8, 3.5, 4.2, rechtsHaelfte, 6.25, 6.85, 7.5});
+  S.Rechts({2, 6});
+  S.Zeile({b1, s1, w1, e1, b2, s2, w2, e2}, 4);
+  S.RechtsAus();
   S.SetA();
-  // Rows of a quantity on the left and a flag or a second quantity on the right.
-  // The right half starts at 4.85 with its meaning, its symbol at 6.25, its
-  // value ending at 7.4 and its unit (or the flag's "ja"/"nein") at 7.5, so
-  // that the long meanings of the right half keep clear of their symbols.
-  auto paar = [&](const std::string& b1, const std::string& s1, const std::string& w1,
-                  const std::string& e1, const std::string& b2, const std::string& s2,
-                  const std::string& w2, const std::string& e2, double links = 0.7,
-                  double rechtsHaelfte = 4.85) {
-    S.Setze({links, 2.8, 3.5, 4.2, rechtsHaelfte, 6.25, 6.85, 7.5});
-    S.Rechts({2, 6});
-    S.Zeile({b1, s1, w1, e1, b2, s2, w2, e2}, 4);
-    S.RechtsAus();
-    S.SetA();
-  };
-  auto flagge = [&](const std::string& b1, const std::string& s1, const std::string& w1,
-                    const std::string& e1, const std::string& b2, bool an) {
-    S.Schrift(4);
-    S.Box(7.3, S.y + S.HoeheM() / 2, an);
-    paar(b1, s1, w1, e1, b2, "", "", "");
-    S.Schrift(4);
-    S.Text(7.5, S.y - S.HoeheM(), JaNein(an));
-  };
+}
+
+// A quantity on the left and a check box with its meaning on the right.
+void Flagge(TSeite& S, const std::string& b1, const std::string& s1, const std::string& w1,
+            const std::string& e1, const std::string& b2, bool an) {
+  S.Schrift(4);
+  S.Box(7.3, S.y + S.HoeheM() / 2, an);
+  Paar(S, b1, s1, w1, e1, b2, "", "", "");
+  S.Schrift(4);
+  S.Text(7.5, S.y - S.HoeheM(), JaNein(an));
+}
+
+// The discharge point's river: hydrological and hydraulic figures.
+void EinleitungKenndaten(TSeite& S, const TEST& e) {
   S.Titel("Hydrologische Kenndaten");
-  flagge("natürliches Einzugsgebiet", "AEo", F2(e.AE0), "km^2", "Quelle", e.QUELL);
-  flagge("Niedrigwasserspende", "MNq", F2(e._mnq), "l/(s*km^2)", "Quellauf", e.QUELLLAUF);
-  flagge("pot. nat. Hochwasserspende", "Hq1 pnat", F2(e._HQ1pnat), "l/(s*km^2)",
+  Flagge(S, "natürliches Einzugsgebiet", "AEo", F2(e.AE0), "km^2", "Quelle", e.QUELL);
+  Flagge(S, "Niedrigwasserspende", "MNq", F2(e._mnq), "l/(s*km^2)", "Quellauf", e.QUELLLAUF);
+  Flagge(S, "pot. nat. Hochwasserspende", "Hq1 pnat", F2(e._HQ1pnat), "l/(s*km^2)",
          "naturnahes Temporärgewässer", e.TEMPORAER);
-  flagge("mittl. Niedrigwasserabfluß", "MNQ", F2(e.MNQ()), "l/s", "organisches Gewässer",
+  Flagge(S, "mittl. Niedrigwasserabfluß", "MNQ", F2(e.MNQ()), "l/s", "organisches Gewässer",
          e.ORGANISCH);
-  flagge("pot. nat. Hochwasserabfluß", "HQ1 pnat", F2(e.HQ1pnat()), "l/s",
+  Flagge(S, "pot. nat. Hochwasserabfluß", "HQ1 pnat", F2(e.HQ1pnat()), "l/s",
          "im Einflussbereich staugeregelt", e.STAU);
-  flagge("Quellabstand", "LQuell", F2(e.LQuell), "m", "Laichgewässer für Großsalmoniden",
+  Flagge(S, "Quellabstand", "LQuell", F2(e.LQuell), "m", "Laichgewässer für Großsalmoniden",
          e.Salmoniden);
   S.Schrift(4);
   S.Box(S.sp[0] + 0.05, S.y + S.HoeheM() / 2, e.Lage == 1);
   S.Box(4.9, S.y + S.HoeheM() / 2, e.Lage == 0);
   // Check boxes: the box, then its text clear of it.
-  paar("Mittelgebirgsgewässer", "", "", "", "Tieflandgewässer", "", "", "", 0.85, 5.0);
+  Paar(S, "Mittelgebirgsgewässer", "", "", "", "Tieflandgewässer", "", "", "", 0.85, 5.0);
   S.Titel("Hydraulische Kenndaten");
   const TProfil& pr = e.Profil;
-  paar("Sohle oben", "SOLO", F2(pr.SOLO), "mNN", "Abflußquerschnitt", "A voll", F2(pr.FVOLL),
+  Paar(S, "Sohle oben", "SOLO", F2(pr.SOLO), "mNN", "Abflußquerschnitt", "A voll", F2(pr.FVOLL),
        "m^2");
-  paar("Sohle unten", "SOLU", F2(pr.SOLU), "mNN", "Abflußleistung", "Q voll", F0(pr.QVOLL), "l/s");
-  paar("Länge", "L", F2(pr.LEN), "m", "Fließgeschwindigkeit", "v voll", F2(pr.VVOLL), "m/s");
-  paar("Sohlgefälle", "IS", F2(pr.IS1() * 1000), "o/oo", "Fließtiefe (Begehung)", "hMNQ",
+  Paar(S, "Sohle unten", "SOLU", F2(pr.SOLU), "mNN", "Abflußleistung", "Q voll", F0(pr.QVOLL),
+       "l/s");
+  Paar(S, "Länge", "L", F2(pr.LEN), "m", "Fließgeschwindigkeit", "v voll", F2(pr.VVOLL), "m/s");
+  Paar(S, "Sohlgefälle", "IS", F2(pr.IS1() * 1000), "o/oo", "Fließtiefe (Begehung)", "hMNQ",
        F2(e.HMNQ), "m");
-  paar("Sohlrauhigkeit", "kst", F2(pr.KB), "m^(1/3)/s", "Fließgeschw. (Begehung)", "vMNQ",
+  Paar(S, "Sohlrauhigkeit", "kst", F2(pr.KB), "m^(1/3)/s", "Fließgeschw. (Begehung)", "vMNQ",
        F2(e.VMNQ), "m/s");
-  paar("Sohlbreite", "bS", F2(pr.PB), "m", "Böschungsneigung", "n", F2(e.Neigung()), "1:");
-  paar("mittl. Böschungshöhe", "hB", F2(pr.PH), "m", "", "", "", "");
+  Paar(S, "Sohlbreite", "bS", F2(pr.PB), "m", "Böschungsneigung", "n", F2(e.Neigung()), "1:");
+  Paar(S, "mittl. Böschungshöhe", "hB", F2(pr.PH), "m", "", "", "", "");
   if (e.Drosselung)
-    paar("Spiegelbreite bei hB", "BWSP", F2(pr.BWSP), "m", "Drosselabfluss", "QD", F2(e.QD), "l/s");
+    Paar(S, "Spiegelbreite bei hB", "BWSP", F2(pr.BWSP), "m", "Drosselabfluss", "QD", F2(e.QD),
+         "l/s");
   else
-    paar("Spiegelbreite bei hB", "BWSP", F2(pr.BWSP), "m", "ungedrosselter Abfluss", "", "", "");
-  paar("Speichervolumen", "VOL", F2(e.Volumen), "m^3", "max. Abfluss Klärüberlauf", "QKÜ",
+    Paar(S, "Spiegelbreite bei hB", "BWSP", F2(pr.BWSP), "m", "ungedrosselter Abfluss", "", "", "");
+  Paar(S, "Speichervolumen", "VOL", F2(e.Volumen), "m^3", "max. Abfluss Klärüberlauf", "QKÜ",
        F2(e.MaxQKUE), "l/s");
+}
+
+// The discharge point's loads and the river's quality.
+void EinleitungGuete(TKontext& k, const TEST& e) {
+  TSeite& S = k.S;
+  const TNET& N = k.M.Netz();
   S.Titel("Belastungsgrößen und Güte");
   const TParameter& cv = e.CV;
-  paar("Summe der undurchlässigen Flächen", "Sum Au M3", F2(e.SUM.SUMAEBM3), "ha",
+  Paar(S, "Summe der undurchlässigen Flächen", "Sum Au M3", F2(e.SUM.SUMAEBM3), "ha",
        "Gewässer-Güteklasse", "", e.GUETE, "");
-  paar("Summe der Einleitungsabflüsse", "Sum QE1", F2(k.Zufluss.SUM.QBEM()), "l/s",
+  Paar(S, "Summe der Einleitungsabflüsse", "Sum QE1", F2(k.Zufluss.SUM.QBEM()), "l/s",
        "Struktur-Güteklasse", "", e.STRUKTUR, "");
-  paar("Sauerstoff-Anfangsdefizit", "Do", F2(e.D0(N.cO2sat)), "%", "Eutrophierung", "", "", "");
+  Paar(S, "Sauerstoff-Anfangsdefizit", "Do", F2(e.D0(N.cO2sat)), "%", "Eutrophierung", "", "", "");
   const int eu = std::atoi(e.EUTROPH.c_str());
   const char* eutroph[4] = {"keine", "zu vermuten", "in Abschnitten", "deutlich erkennbar"};
   const char* wbp[3] = {"nicht erhoben", "Verfahren 1", "Verfahren 2"};
@@ -1103,16 +1108,21 @@ void Einleitungsseite(TKontext& k) {
       S.Box(4.9, S.y + S.HoeheM() / 2, eu == i);
       rechtsText = eutroph[i];
     }
-    paar(vor[i][0], "", vor[i][1], vor[i][2], rechtsText, "", "", "", 0.7, 5.0);
+    Paar(S, vor[i][0], "", vor[i][1], vor[i][2], rechtsText, "", "", "", 0.7, 5.0);
   }
-  paar("", "", "", "", "Wiederbesiedlungspotenzial", "", "", "");
+  Paar(S, "", "", "", "", "Wiederbesiedlungspotenzial", "", "", "");
   for (int i = 0; i < 3; ++i) {
     S.Schrift(4);
     S.Box(4.9, S.y + S.HoeheM() / 2, e.WBP_ERHOBEN == i);
-    paar("", "", "", "", wbp[i], "", "", "", 0.7, 5.0);
+    Paar(S, "", "", "", "", wbp[i], "", "", "", 0.7, 5.0);
   }
-  Lage(k);
-  // The river per rate.
+}
+
+// The river per rate.
+void EinleitungGewaesserTabelle(TKontext& k, const TEST& e) {
+  TSeite& S = k.S;
+  const TParameterArray& P = k.Zufluss.AB;
+  const TParameter& cv = e.CV;
   S.SetC();
   S.Titel("Abfluß im Gewässer");
   S.Rechts({3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
@@ -1177,7 +1187,11 @@ void Einleitungsseite(TKontext& k) {
       "NH3-N-Konzentration", "cNH3-N", "mg/l",
       [&](int i) { return FormatiereBild(A[i].cNH3, "###,##0.000"); }, true);
   S.RechtsAus();
-  // The three bar charts side by side.
+}
+
+// The three bar charts side by side.
+void EinleitungBalken(TSeite& S, const TEST& e) {
+  const TAbflussArray& A = e.AP;
   double o2[10], nh3[10], afs[10];
   for (int i = 0; i < kAnzahlQr; ++i) {
     o2[i] = A[i].cO2;
@@ -1190,7 +1204,19 @@ void Einleitungsseite(TKontext& k) {
   Balken(S, x0 + 2.5, y, "NH3-N", nh3, "%4.2f", 0.1, false);
   Balken(S, x0 + 4.95, y, "AFS", afs, "%4.0f", std::numeric_limits<double>::infinity(), false);
   S.y = y + 1.5 + 0.3;
-  S.SetB();
+}
+
+void Einleitungsseite(TKontext& k) {
+  const auto& e = dynamic_cast<const TEST&>(k.E);
+  Kopf(k, "Einleitung", k.E.Name());
+  Hinweise(k);
+  k.S.SetA();
+  EinleitungKenndaten(k.S, e);
+  EinleitungGuete(k, e);
+  Lage(k);
+  EinleitungGewaesserTabelle(k, e);
+  EinleitungBalken(k.S, e);
+  k.S.SetB();
 }
 
 // The river flow at the one-year flood with the urban discharges, as the
@@ -1495,7 +1521,7 @@ std::vector<std::vector<int>> Zusammenfassungsblaetter(size_t pruefungen) {
 constexpr int kInhaltZeilen = 52;
 
 // Draws the page (the element's part, or a front page) without the footer.
-void ZeichneInhalt(TSeite& S, TM3Model& m, const std::vector<TCadShape*>& liste,
+void ZeichneInhalt(TSeite& S, const TM3Model& m, const std::vector<TCadShape*>& liste,
                    const TBerichtsplan* plan, const TBerichtsseite& seite,
                    const TNachweisOptionen& o) {
   switch (seite.Art) {
@@ -1515,10 +1541,11 @@ void ZeichneInhalt(TSeite& S, TM3Model& m, const std::vector<TCadShape*>& liste,
       break;
   }
   TCadShape* shape = liste[size_t(seite.Eintrag - 1)];
-  TElement* e = TM3Model::ElementOf(shape);
+  const TElement* e = TM3Model::ElementOf(shape);
   const std::string typ = shape->Typ();
-  m.HoleZufluss(shape);
-  TKontext k{S, m, *e, m.Zufluss(), o, typ};
+  TElement zufluss;
+  m.SammleZufluss(shape, zufluss);
+  TKontext k{S, m, *e, zufluss, o, typ};
   const bool zweite = seite.Teil == 2 && ZweiSeiten(typ);
   if (typ == "NET")
     Projektseite(k);
@@ -1544,7 +1571,7 @@ void ZeichneInhalt(TSeite& S, TM3Model& m, const std::vector<TCadShape*>& liste,
 
 // A page: measured first; a page whose rows reach below the footer's line
 // is drawn again with fonts and lines smaller by as much as it needs.
-void ZeichneSeite(QPainter& p, TM3Model& m, const std::vector<TCadShape*>& liste,
+void ZeichneSeite(QPainter& p, const TM3Model& m, const std::vector<TCadShape*>& liste,
                   const TBerichtsplan* plan, const TBerichtsseite& seite, double ppiY, double ppiX,
                   const TNachweisOptionen& o, int seitenNr, int seiten) {
   if (seite.Art == TSeitenart::Element) {
@@ -1660,15 +1687,15 @@ TVerfasser VerfasserAusText(const std::string& text) {
   return v;
 }
 
-std::vector<TPruefzeile> Pruefzeilen(TM3Model& m, const std::vector<TCadShape*>& liste) {
+std::vector<TPruefzeile> Pruefzeilen(const TM3Model& m, const std::vector<TCadShape*>& liste) {
   std::vector<TPruefzeile> z;
   for (TCadShape* s : liste) {
     const TElement* e = TM3Model::ElementOf(s);
     if (!e) continue;
     const std::string typ = s->Typ();
     if (typ != "RU" && typ != "RUB" && typ != "RKB" && typ != "EST") continue;
-    m.HoleZufluss(s);
-    const TElement& I = m.Zufluss();
+    TElement I;
+    m.SammleZufluss(s, I);
     const bool bewertbar = typ != "EST" || dynamic_cast<const TEST&>(*e).Profil.HTW > 0;
     auto zeile = [&](const std::string& nachweis, const std::string& sym, double vorh,
                      const std::string& zul, const std::string& einheit, bool ok) {
@@ -1731,7 +1758,7 @@ int TBerichtsplan::SeiteVon(TSeitenart art) const {
   return 0;
 }
 
-TBerichtsplan Berichtsplan(TM3Model& m, const std::vector<TCadShape*>& liste,
+TBerichtsplan Berichtsplan(const TM3Model& m, const std::vector<TCadShape*>& liste,
                            const TNachweisOptionen& o) {
   TBerichtsplan p;
   if (o.Vorspann) {
@@ -1754,7 +1781,7 @@ TBerichtsplan Berichtsplan(TM3Model& m, const std::vector<TCadShape*>& liste,
   return p;
 }
 
-void ZeichneBerichtsseite(QPainter& p, TM3Model& m, const std::vector<TCadShape*>& liste,
+void ZeichneBerichtsseite(QPainter& p, const TM3Model& m, const std::vector<TCadShape*>& liste,
                           const TBerichtsplan& plan, int seite, double ppiY, double ppiX,
                           const TNachweisOptionen& o) {
   if (seite < 1 || seite > plan.Anzahl()) return;
@@ -1762,8 +1789,8 @@ void ZeichneBerichtsseite(QPainter& p, TM3Model& m, const std::vector<TCadShape*
                plan.Anzahl());
 }
 
-void ZeichneNachweisseite(QPainter& p, TM3Model& m, const std::vector<TCadShape*>& liste, int n,
-                          double ppiY, double ppiX, int teil, const TNachweisOptionen& o) {
+void ZeichneNachweisseite(QPainter& p, const TM3Model& m, const std::vector<TCadShape*>& liste,
+                          int n, double ppiY, double ppiX, int teil, const TNachweisOptionen& o) {
   TBerichtsseite s{TSeitenart::Element, n, teil};
   ZeichneSeite(p, m, liste, nullptr, s, ppiY, ppiX, o, 0, 0);
 }

@@ -152,7 +152,7 @@ void TAuswertung::Kette(TBauwerk& b, bool ueberall) {
   const double ueberlauf = b.KUE.Zustand.Jahr.Q + b.BUE.Zustand.Jahr.Q;
   const size_t grenze = FSim.Reihenfolge.size() + FSim.Regenschreiber.size() + 1;
   size_t n = 0;
-  for (const TCadShape* s = b.Owner ? b.Owner->Parent() : nullptr; s && n < grenze;
+  for (TCadShape* s = b.Owner ? b.Owner->Parent() : nullptr; s && n < grenze;
        s = s->Parent(), ++n) {
     TElement* d = TM3Model::ElementOf(s);
     if (!d) continue;

@@ -38,7 +38,7 @@ bool IstEinzugsgebiet(const TElement* e) {
 // The receiving water below a shape: follow Parent past connectors; the
 // element of the first discharge point reached, or nullptr.
 TElement* GewaesserUnten(const TCadShape* s, int grenze) {
-  const TCadShape* p = s->Parent();
+  TCadShape* p = s->Parent();
   for (int n = 0; p && p->IsConnector() && n < grenze; ++n) p = p->Parent();
   return (p && p->IsEinleitung()) ? TM3Model::ElementOf(p) : nullptr;
 }
@@ -324,7 +324,7 @@ std::unordered_map<const TElement*, size_t> TSimulationsLauf::Plaetze() const {
 std::vector<std::array<TElement*, 3>> TSimulationsLauf::ZielElemente() const {
   const auto& reihe = FSim->Reihenfolge;
   const size_t n = reihe.size();
-  auto elementAn = [](const TCadShape* s) { return s ? TM3Model::ElementOf(s) : nullptr; };
+  auto elementAn = [](TCadShape* s) { return s ? TM3Model::ElementOf(s) : nullptr; };
   // Catchments and storage structures hand on to the targets fixed at list
   // building; for other kinds every link counts.
   std::vector<std::array<TElement*, 3>> ziele(n);

@@ -41,12 +41,6 @@ uint64_t IdVon(const QListWidgetItem* e) {
   return e->data(kIdRolle).toULongLong();
 }
 
-// The report pages draw from the model; gathering an element's inflow on
-// the way fills the model's accumulator only and changes nothing stored.
-TM3Model& Zeichenmodell(TDokument& d) {
-  return const_cast<TM3Model&>(d.Model());
-}
-
 std::vector<TCadShape*> Shapes(TDokument& d, const std::vector<uint64_t>& ids) {
   std::vector<TCadShape*> s;
   for (uint64_t id : ids)
@@ -252,7 +246,7 @@ void TDualListDlg::Vorschau() {
 int TDualListDlg::DruckeSeiten(QPrinter& drucker, int von, int bis) {
   const std::vector<TCadShape*> liste = Shapes(FDok, Gewaehlt());
   const TNachweisOptionen o = Optionen();
-  const TBerichtsplan plan = Berichtsplan(Zeichenmodell(FDok), liste, o);
+  const TBerichtsplan plan = Berichtsplan(FDok.Model(), liste, o);
   const int n = plan.Anzahl();
   von = std::max(1, von);
   bis = bis <= 0 ? n : std::min(bis, n);
@@ -266,7 +260,7 @@ int TDualListDlg::DruckeSeiten(QPrinter& drucker, int von, int bis) {
   int seiten = 0;
   for (int i = von; i <= bis; ++i) {
     if (seiten > 0) drucker.newPage();
-    ZeichneBerichtsseite(p, Zeichenmodell(FDok), liste, plan, i, ppiY, ppiX, o);
+    ZeichneBerichtsseite(p, FDok.Model(), liste, plan, i, ppiY, ppiX, o);
     ++seiten;
   }
   p.end();
@@ -278,7 +272,7 @@ void TDualListDlg::Drucken() {
     FDialoge.Beep();
     return;
   }
-  const int n = Berichtsplan(Zeichenmodell(FDok), Shapes(FDok, Gewaehlt()), Optionen()).Anzahl();
+  const int n = Berichtsplan(FDok.Model(), Shapes(FDok, Gewaehlt()), Optionen()).Anzahl();
   QPrinter drucker(QPrinter::HighResolution);
   if (!FDialoge.DruckDialog(this, drucker, 1, n)) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -313,7 +307,7 @@ TPreviewForm::TPreviewForm(TDokument& dok, TDialoge& dialoge, std::vector<uint64
       FOptionen(std::move(optionen)) {
   setWindowTitle(QStringLiteral("Vorschau"));
   setWindowFlag(Qt::WindowMaximizeButtonHint);
-  FPlan = Berichtsplan(Zeichenmodell(FDok), Shapes(FDok, FIds), FOptionen);
+  FPlan = Berichtsplan(FDok.Model(), Shapes(FDok, FIds), FOptionen);
   auto* spalte = new QVBoxLayout(this);
   auto* leiste = new QHBoxLayout;
   spalte->addLayout(leiste);
@@ -421,7 +415,7 @@ void TPreviewForm::Zeichnen() {
     p.setRenderHint(QPainter::TextAntialiasing);
     const std::vector<TCadShape*> liste = Shapes(FDok, FIds);
     if (liste.size() == FIds.size())
-      ZeichneBerichtsseite(p, Zeichenmodell(FDok), liste, FPlan, FSeite, hoehe / 11.0, breite / 8.5,
+      ZeichneBerichtsseite(p, FDok.Model(), liste, FPlan, FSeite, hoehe / 11.0, breite / 8.5,
                            FOptionen);
   }
   FAnzeige->setPixmap(QPixmap::fromImage(FBild));

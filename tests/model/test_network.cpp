@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "support/netzbau.h"
@@ -123,7 +125,23 @@ TEST_F(Netz, StructureLinksReachDownstreamOnceEach) {
   // the inflow of the discharge point after gathering it again
   n.m.HoleZufluss(n.Shape("E"));
   EXPECT_DOUBLE_EQ(n.m.Zufluss().AB[9].Q, 40);
+  // Read from a const model into a record of one's own: the same inflow,
+  // the model's accumulator untouched.
+  n.m.HoleZufluss(n.Shape("C"));
+  const TM3Model& nurLesen = n.m;
+  TElement eigen;
+  nurLesen.SammleZufluss(n.Shape("E"), eigen);
+  EXPECT_DOUBLE_EQ(eigen.AB[9].Q, 40);
+  EXPECT_DOUBLE_EQ(n.m.Zufluss().AB[9].Q, 30);
 }
+
+// A const model hands out its shapes and elements for reading only.
+static_assert(
+    std::is_same_v<decltype(std::declval<const TM3Model&>().CurrentNode()), const TCadShape*>);
+static_assert(
+    std::is_same_v<decltype(std::declval<const TM3Model&>().CurrentElement()), const TElement*>);
+static_assert(std::is_same_v<decltype(TM3Model::ElementOf(std::declval<const TCadShape*>())),
+                             const TElement*>);
 
 TEST_F(Netz, RainGaugeContributesNothing) {
   MitElement("KEM", "K0", std::make_unique<Quelle>(1));
