@@ -321,6 +321,43 @@ void TEingabedaten::Leeren() {
   FGehalten.assign(FTabellen.size(), false);
 }
 
+namespace {
+
+// An element's row of the system table: its kind and its links.
+void Systemzeile(TTabelle& t, const TCadShape& s, const TElement& e) {
+  const int z = Zeile(t, s.Name);
+  t.Setze(z, "Typ", e.Typ());
+  t.Setze(z, "Folgeelement", NameVon(s.Parent()));
+  if (dynamic_cast<const TKEZ*>(&e)) {
+    t.Setze(z, "Gewaesserzuordnung", NameVon(s.GEW()));
+    t.Setze(z, "Regenschreiber", NameVon(s.KUE()));
+  } else {
+    t.Setze(z, "Klaerueberlauf", NameVon(s.KUE()));
+    t.Setze(z, "Beckenueberlauf", NameVon(s.GEW()));
+  }
+}
+
+// The project's hydrographs: dry-weather (24 hours) and infiltration water
+// (12 months).
+void Ganglinien(const TReferenzListen& r, TTabelle& tw, TTabelle& fw) {
+  for (int i = 0; i < r.SWGanglinien.Count(); ++i) {
+    const auto& g = r.SWGanglinien.Eintraege[static_cast<size_t>(i)];
+    const int z = tw.Anhaengen();
+    tw.Setze(z, "NR", i);
+    tw.Setze(z, "NAME", g.name);
+    for (int h = 0; h < 24; ++h) tw.Setze(z, "H" + std::to_string(h), g.werte[size_t(h)]);
+  }
+  for (int i = 0; i < r.FWGanglinien.Count(); ++i) {
+    const auto& g = r.FWGanglinien.Eintraege[static_cast<size_t>(i)];
+    const int z = fw.Anhaengen();
+    fw.Setze(z, "NR", i);
+    fw.Setze(z, "NAME", g.name);
+    for (int h = 1; h <= 12; ++h) fw.Setze(z, "H" + std::to_string(h), g.werte[size_t(h - 1)]);
+  }
+}
+
+}  // namespace
+
 void TEingabedaten::Fuellen(const TM3Model& m) {
   Leeren();
   FGehalten.assign(FTabellen.size(), true);
@@ -338,19 +375,7 @@ void TEingabedaten::Fuellen(const TM3Model& m) {
     const std::string typ = e->Typ();
     const std::string& name = s->Name;
     dm.SaveData(*e);
-    {
-      TTabelle& t = T(kSystem);
-      const int z = Zeile(t, name);
-      t.Setze(z, "Typ", typ);
-      t.Setze(z, "Folgeelement", NameVon(s->Parent()));
-      if (dynamic_cast<const TKEZ*>(e)) {
-        t.Setze(z, "Gewaesserzuordnung", NameVon(s->GEW()));
-        t.Setze(z, "Regenschreiber", NameVon(s->KUE()));
-      } else {
-        t.Setze(z, "Klaerueberlauf", NameVon(s->KUE()));
-        t.Setze(z, "Beckenueberlauf", NameVon(s->GEW()));
-      }
-    }
+    Systemzeile(T(kSystem), *s, *e);
     if (!e->Script.empty()) {
       TTabelle& t = T(kScripts);
       const int z = Zeile(t, name);
@@ -425,24 +450,7 @@ void TEingabedaten::Fuellen(const TM3Model& m) {
       }
     }
   }
-  // The project's hydrographs.
-  const TReferenzListen& r = m.Referenz;
-  for (int i = 0; i < r.SWGanglinien.Count(); ++i) {
-    const auto& g = r.SWGanglinien.Eintraege[static_cast<size_t>(i)];
-    TTabelle& t = T(kTWGL);
-    const int z = t.Anhaengen();
-    t.Setze(z, "NR", i);
-    t.Setze(z, "NAME", g.name);
-    for (int h = 0; h < 24; ++h) t.Setze(z, "H" + std::to_string(h), g.werte[size_t(h)]);
-  }
-  for (int i = 0; i < r.FWGanglinien.Count(); ++i) {
-    const auto& g = r.FWGanglinien.Eintraege[static_cast<size_t>(i)];
-    TTabelle& t = T(kFWGL);
-    const int z = t.Anhaengen();
-    t.Setze(z, "NR", i);
-    t.Setze(z, "NAME", g.name);
-    for (int h = 1; h <= 12; ++h) t.Setze(z, "H" + std::to_string(h), g.werte[size_t(h - 1)]);
-  }
+  Ganglinien(m.Referenz, T(kTWGL), T(kFWGL));
 }
 
 std::vector<std::string> TEingabedaten::Dateien(const std::string& basis) const {

@@ -701,16 +701,139 @@ void Seitenkopf(TBand& kopf, const std::string& projekt) {
 
 }  // namespace
 
+namespace {
+
+// Widths measured with room to spare: the text of a device whose font rounds
+// to a slightly larger size still fits its column.
+int BreiteVon(const QFont& f, const std::string& x) {
+  return static_cast<int>(std::ceil(TextBreite(f, x) * 1.06));
+}
+
+// The printed columns of a table section: those that hold a value in a
+// printed row (all of them for a table without rows, so that its heads still
+// show), their texts, heads and widths from the widest of them.
+struct TSpaltensatz {
+  std::vector<int> Spalten;
+  std::vector<std::vector<std::string>> Texte;  // per printed row and column
+  std::vector<TSpaltenkopf> Koepfe;
+  std::vector<int> Breite;
+  std::vector<bool> Rechts;
+};
+
+TSpaltensatz Spaltensatz(const TTabelle& t, const std::vector<int>& zeilen, const QFont& schrift,
+                         const QFont& fett) {
+  const TSchema& s = t.Schema();
+  TSpaltensatz c;
+  for (int i = 0; i < t.Spalten(); ++i) {
+    bool belegt = zeilen.empty();
+    for (size_t k = 0; k < zeilen.size() && !belegt; ++k)
+      belegt = !IstNull(t.Wert(zeilen[k], i)) || IstBewertungsspalte(t, i);
+    if (belegt) c.Spalten.push_back(i);
+  }
+  const size_t n = c.Spalten.size();
+  c.Texte.assign(zeilen.size(), std::vector<std::string>(n));
+  c.Koepfe.resize(n);
+  c.Breite.resize(n);
+  c.Rechts.resize(n);
+  for (size_t j = 0; j < n; ++j) {
+    const int i = c.Spalten[j];
+    const TFeld& feld = s.Felder[size_t(i)];
+    c.Koepfe[j] = Spaltenkopf(s.Name, feld.Name);
+    c.Rechts[j] = (feld.Typ == TFeldTyp::Float || feld.Typ == TFeldTyp::Integer) &&
+                  !IstBewertungsspalte(t, i);
+    const bool ganz = Ganzzahlig(t, i, zeilen);
+    int b = std::max(BreiteVon(fett, c.Koepfe[j].Name), BreiteVon(fett, c.Koepfe[j].Einheit));
+    for (size_t k = 0; k < zeilen.size(); ++k) {
+      c.Texte[k][j] = Zellentext(t, zeilen[k], i, ganz);
+      b = std::max(b, BreiteVon(schrift, c.Texte[k][j]));
+    }
+    c.Breite[j] = std::clamp(b + 8, 24, kNutzbreite / 2);
+  }
+  return c;
+}
+
+// Column blocks that fit the page; a block after the first repeats the name
+// column.
+std::vector<std::vector<int>> Spaltenbloecke(const TSchema& s, const TSpaltensatz& c) {
+  const int nameFeld = [&] {
+    for (const char* k : {"Name", "Element", "Regenschreiber"})
+      if (s.Index(k) >= 0) return s.Index(k);
+    return -1;
+  }();
+  const size_t n = c.Spalten.size();
+  int name = -1;
+  for (size_t j = 0; j < n; ++j)
+    if (c.Spalten[j] == nameFeld) name = int(j);
+  std::vector<std::vector<int>> bloecke;
+  std::vector<int> block;
+  int x = 0;
+  for (size_t j = 0; j < n; ++j) {
+    if (!block.empty() && x + c.Breite[j] > kNutzbreite) {
+      bloecke.push_back(block);
+      block.clear();
+      x = 0;
+      if (name >= 0 && name != int(j)) {
+        block.push_back(name);
+        x = c.Breite[size_t(name)];
+      }
+    }
+    block.push_back(int(j));
+    x += c.Breite[j];
+  }
+  if (!block.empty()) bloecke.push_back(block);
+  return bloecke;
+}
+
+// One block's data, column heads and fields. The last column of a block
+// takes what room is left, so that long texts (messages) need not be cut.
+void Blockspalten(const TSchema& s, const TSpaltensatz& c, const std::vector<int>& bl,
+                  const QFont& schrift, TDatenmenge& d, TBand& spaltenkopf, TBand& zeile) {
+  std::vector<int> w;
+  int summe = 0;
+  for (int j : bl) {
+    w.push_back(c.Breite[size_t(j)]);
+    summe += c.Breite[size_t(j)];
+  }
+  if (!w.empty() && !c.Rechts[size_t(bl.back())]) w.back() += kNutzbreite - summe;
+  for (int j : bl) {
+    d.Felder.push_back(s.Felder[size_t(c.Spalten[size_t(j)])].Name);
+    d.Formate.emplace_back();
+  }
+  for (size_t k = 0; k < c.Texte.size(); ++k) {
+    std::vector<TDatenmenge::TFeld> z;
+    for (size_t m = 0; m < bl.size(); ++m) {
+      // What does not fit its column is cut with an ellipsis.
+      std::string text = c.Texte[k][size_t(bl[m])];
+      const int platz = w[m] - 6;
+      if (BreiteVon(schrift, text) > platz) {
+        const QFontMetricsF fm(schrift);
+        text =
+            fm.elidedText(QString::fromStdString(text), Qt::ElideRight, platz / 1.06).toStdString();
+      }
+      z.emplace_back(std::move(text));
+    }
+    d.Zeilen.push_back(std::move(z));
+  }
+  int left = kRand;
+  for (size_t m = 0; m < bl.size(); ++m) {
+    const int j = bl[m];
+    const Qt::Alignment al = c.Rechts[size_t(j)] ? Qt::AlignRight : Qt::AlignLeft;
+    const int wk = w[m] - 6;
+    spaltenkopf.Controls.push_back(Text(left, 2, wk, c.Koepfe[size_t(j)].Name, true, al));
+    spaltenkopf.Controls.push_back(Text(left, 14, wk, c.Koepfe[size_t(j)].Einheit, true, al));
+    zeile.Controls.push_back(
+        Feld(left, 0, wk, s.Felder[size_t(c.Spalten[size_t(j)])].Name, false, al));
+    left += w[m];
+  }
+}
+
+}  // namespace
+
 TErgebnisbericht::TErgebnisbericht(const TDataModule2& dm, const TErgebnisberichtOptionen& o)
     : FProjekt(o.Projekt), FDm(dm), FLogarithmisch(o.Logarithmisch) {
   TDataModule2& ergebnisse = const_cast<TDataModule2&>(dm);
   const QFont schrift = Schrift(Schriftfamilie("Arial"), kPunkte, kBildschirmPpi);
   const QFont fett = Schrift(Schriftfamilie("Arial"), kPunkte, kBildschirmPpi, true);
-  // Widths measured with room to spare: the text of a device whose font
-  // rounds to a slightly larger size still fits its column.
-  auto breiteVon = [](const QFont& f, const std::string& x) {
-    return static_cast<int>(std::ceil(TextBreite(f, x) * 1.06));
-  };
   const auto gewaehlt = [&o](int schluessel) {
     return o.Abschnitte.empty() ||
            std::find(o.Abschnitte.begin(), o.Abschnitte.end(), schluessel) != o.Abschnitte.end();
@@ -731,117 +854,20 @@ TErgebnisbericht::TErgebnisbericht(const TDataModule2& dm, const TErgebnisberich
       continue;
     }
     const TSchema& s = t->Schema();
-    const std::string& tabelle = s.Name;
-    // The columns that hold a value in a printed row (all of them for a
-    // table without rows, so that its heads still show).
-    std::vector<int> spalten;
-    for (int i = 0; i < t->Spalten(); ++i) {
-      bool belegt = zeilen.empty();
-      for (size_t k = 0; k < zeilen.size() && !belegt; ++k)
-        belegt = !IstNull(t->Wert(zeilen[k], i)) || IstBewertungsspalte(*t, i);
-      if (belegt) spalten.push_back(i);
-    }
-    const size_t n = spalten.size();
-    // Texts, heads and column widths from the widest of them.
-    std::vector<std::vector<std::string>> texte(zeilen.size(), std::vector<std::string>(n));
-    std::vector<TSpaltenkopf> koepfe(n);
-    std::vector<int> breite(n);
-    std::vector<bool> rechts(n);
-    for (size_t j = 0; j < n; ++j) {
-      const int i = spalten[j];
-      const TFeld& feld = s.Felder[size_t(i)];
-      koepfe[j] = Spaltenkopf(tabelle, feld.Name);
-      rechts[j] = (feld.Typ == TFeldTyp::Float || feld.Typ == TFeldTyp::Integer) &&
-                  !IstBewertungsspalte(*t, i);
-      const bool ganz = Ganzzahlig(*t, i, zeilen);
-      int b = std::max(breiteVon(fett, koepfe[j].Name), breiteVon(fett, koepfe[j].Einheit));
-      for (size_t k = 0; k < zeilen.size(); ++k) {
-        texte[k][j] = Zellentext(*t, zeilen[k], i, ganz);
-        b = std::max(b, breiteVon(schrift, texte[k][j]));
-      }
-      breite[j] = std::clamp(b + 8, 24, kNutzbreite / 2);
-    }
-    // Column blocks that fit the page; a block after the first repeats the
-    // name column.
-    const int nameFeld = [&] {
-      for (const char* k : {"Name", "Element", "Regenschreiber"})
-        if (s.Index(k) >= 0) return s.Index(k);
-      return -1;
-    }();
-    int name = -1;
-    for (size_t j = 0; j < n; ++j)
-      if (spalten[j] == nameFeld) name = int(j);
-    std::vector<std::vector<int>> bloecke;
-    std::vector<int> block;
-    int x = 0;
-    for (size_t j = 0; j < n; ++j) {
-      if (!block.empty() && x + breite[j] > kNutzbreite) {
-        bloecke.push_back(block);
-        block.clear();
-        x = 0;
-        if (name >= 0 && name != int(j)) {
-          block.push_back(name);
-          x = breite[size_t(name)];
-        }
-      }
-      block.push_back(int(j));
-      x += breite[j];
-    }
-    if (!block.empty()) bloecke.push_back(block);
+    const TSpaltensatz c = Spaltensatz(*t, zeilen, schrift, fett);
+    const std::vector<std::vector<int>> bloecke = Spaltenbloecke(s, c);
     for (size_t bi = 0; bi < bloecke.size(); ++bi) {
-      const std::vector<int>& bl = bloecke[bi];
-      // The last column of a block takes what room is left, so that long
-      // texts (messages) need not be cut.
-      std::vector<int> w;
-      int summe = 0;
-      for (int j : bl) {
-        w.push_back(breite[size_t(j)]);
-        summe += breite[size_t(j)];
-      }
-      if (!w.empty() && !rechts[size_t(bl.back())]) w.back() += kNutzbreite - summe;
       auto teil = std::make_unique<TTeil>();
       teil->Schluessel = a.Schluessel;
       teil->Gruppe = a.Gruppe;
       teil->Titel = std::string(a.Titel) + (bi > 0 ? " (Fortsetzung)" : "");
-      TDatenmenge& d = teil->Daten;
-      for (int j : bl) {
-        d.Felder.push_back(s.Felder[size_t(spalten[size_t(j)])].Name);
-        d.Formate.emplace_back();
-      }
-      for (size_t k = 0; k < zeilen.size(); ++k) {
-        std::vector<TDatenmenge::TFeld> z;
-        for (size_t m = 0; m < bl.size(); ++m) {
-          // What does not fit its column is cut with an ellipsis.
-          std::string text = texte[k][size_t(bl[m])];
-          const int platz = w[m] - 6;
-          if (breiteVon(schrift, text) > platz) {
-            const QFontMetricsF fm(schrift);
-            text = fm.elidedText(QString::fromStdString(text), Qt::ElideRight, platz / 1.06)
-                       .toStdString();
-          }
-          z.emplace_back(std::move(text));
-        }
-        d.Zeilen.push_back(std::move(z));
-      }
       Seitenkopf(teil->Kopf, FProjekt);
-
       teil->Spaltenkopf.Name = "Spaltenkopf";
       teil->Spaltenkopf.Height = 28;
       teil->Zeile.Name = "Zeile";
       teil->Zeile.Height = 13;
       teil->Zeile.Daten = &teil->Daten;
-      int left = kRand;
-      for (size_t m = 0; m < bl.size(); ++m) {
-        const int j = bl[m];
-        const Qt::Alignment al = rechts[size_t(j)] ? Qt::AlignRight : Qt::AlignLeft;
-        const int wk = w[m] - 6;
-        teil->Spaltenkopf.Controls.push_back(Text(left, 2, wk, koepfe[size_t(j)].Name, true, al));
-        teil->Spaltenkopf.Controls.push_back(
-            Text(left, 14, wk, koepfe[size_t(j)].Einheit, true, al));
-        teil->Zeile.Controls.push_back(
-            Feld(left, 0, wk, s.Felder[size_t(spalten[size_t(j)])].Name, false, al));
-        left += w[m];
-      }
+      Blockspalten(s, c, bloecke[bi], schrift, teil->Daten, teil->Spaltenkopf, teil->Zeile);
       FTeile.push_back(std::move(teil));
     }
   }
@@ -903,82 +929,50 @@ void TErgebnisbericht::Zusammenfassungsteil() {
   FTeile.push_back(std::move(teil));
 }
 
-void TErgebnisbericht::Bewertungsteil(const TErgebnisAbschnitt& a, const TTabelle& t,
-                                      const std::vector<int>& zeilen) {
-  auto teil = std::make_unique<TTeil>();
-  TTeil& tl = *teil;
-  tl.Schluessel = a.Schluessel;
-  tl.Gruppe = a.Gruppe;
-  tl.Titel = a.Titel;
-  Seitenkopf(tl.Kopf, FProjekt);
-  tl.Spaltenkopf.Name = "Spaltenkopf";
-  tl.Zeile.Name = "Zeile";
-  tl.Zeile.Daten = &tl.Daten;
+namespace {
+
+// "Hydrologie": the table row without the mark OKS, which repeats the
+// verdict.
+void Hochwasserzeilen(const TTabelle& t, const std::vector<int>& zeilen, TDatenmenge& daten,
+                      TBand& spaltenkopf, TBand& zeile) {
   const TSchema& s = t.Schema();
+  std::vector<int> spalten;
+  for (int i = 0; i < t.Spalten(); ++i)
+    if (s.Felder[size_t(i)].Name != "OKS") spalten.push_back(i);
+  const int n = int(spalten.size());
+  const int breite = kNutzbreite / std::max(n + 1, 1);
+  spaltenkopf.Height = 28;
+  for (int j = 0; j < n; ++j) {
+    const int i = spalten[size_t(j)];
+    const TFeld& feld = s.Felder[size_t(i)];
+    daten.Felder.push_back(feld.Name);
+    daten.Formate.emplace_back();
+    const bool links = feld.Typ == TFeldTyp::String || IstBewertungsspalte(t, i);
+    const Qt::Alignment al = links ? Qt::AlignLeft : Qt::AlignRight;
+    const int w = j == 0 ? breite * 2 : breite;
+    const int x = kRand + (j == 0 ? 0 : breite * (j + 1));
+    const TSpaltenkopf k = Spaltenkopf(s.Name, feld.Name);
+    spaltenkopf.Controls.push_back(Text(x, 2, w - 6, k.Name, true, al));
+    spaltenkopf.Controls.push_back(Text(x, 14, w - 6, k.Einheit, true, al));
+    zeile.Controls.push_back(Feld(x, 0, w - 6, feld.Name, false, al));
+  }
   for (int z : zeilen) {
-    tl.Elemente.push_back(AlsText(t.Wert(z, "Element")));
-    tl.Parameter.push_back(s.Index("Parameter") >= 0 ? AlsText(t.Wert(z, "Parameter")) : "");
+    std::vector<TDatenmenge::TFeld> r;
+    for (int i : spalten) r.emplace_back(Zellentext(t, z, i, false));
+    daten.Zeilen.push_back(std::move(r));
   }
-  TTeil* p = &tl;
-  TBandControl chart;
-  chart.Art = TControlArt::Chart;
-  if (a.Schluessel == 36) {
-    // The table row, its flood statistics below. The mark OKS repeats the
-    // verdict and is left out.
-    std::vector<int> spalten;
-    for (int i = 0; i < t.Spalten(); ++i)
-      if (s.Felder[size_t(i)].Name != "OKS") spalten.push_back(i);
-    const int n = int(spalten.size());
-    const int breite = kNutzbreite / std::max(n + 1, 1);
-    tl.Spaltenkopf.Height = 28;
-    for (int j = 0; j < n; ++j) {
-      const int i = spalten[size_t(j)];
-      const TFeld& feld = s.Felder[size_t(i)];
-      tl.Daten.Felder.push_back(feld.Name);
-      tl.Daten.Formate.emplace_back();
-      const bool links = feld.Typ == TFeldTyp::String || IstBewertungsspalte(t, i);
-      const Qt::Alignment al = links ? Qt::AlignLeft : Qt::AlignRight;
-      const int w = j == 0 ? breite * 2 : breite;
-      const int x = kRand + (j == 0 ? 0 : breite * (j + 1));
-      const TSpaltenkopf k = Spaltenkopf(s.Name, feld.Name);
-      tl.Spaltenkopf.Controls.push_back(Text(x, 2, w - 6, k.Name, true, al));
-      tl.Spaltenkopf.Controls.push_back(Text(x, 14, w - 6, k.Einheit, true, al));
-      tl.Zeile.Controls.push_back(Feld(x, 0, w - 6, feld.Name, false, al));
-    }
-    for (int z : zeilen) {
-      std::vector<TDatenmenge::TFeld> r;
-      for (int i : spalten) r.emplace_back(Zellentext(t, z, i, false));
-      tl.Daten.Zeilen.push_back(std::move(r));
-    }
-    chart.Left = kRand;
-    chart.Top = 18;
-    chart.Width = kBreite / 2;
-    chart.Height = 270;
-    const bool log = FLogarithmisch;
-    chart.Zeichnen = [this, p, log, w = chart.Width, h = chart.Height](QPainter& q,
-                                                                       const QRect& r) {
-      ZeichneDiagramm(q, Flaeche(r, w, h), p->Diagramme[0], log);
-    };
-    tl.Zeile.Controls.push_back(chart);
-    tl.Zeile.Height = 18 + 270 + 14;
-    tl.VorZeile = [this, p](int z) {
-      p->Diagramme[0] = z >= 0 && z < int(p->Elemente.size())
-                            ? HochwasserDaten(FDm, p->Elemente[size_t(z)])
-                            : TDiagrammDaten{};
-    };
-    FTeile.push_back(std::move(teil));
-    return;
-  }
-  // "Auswertung Stoffe": per row the element and parameter, the class table
-  // (O2, NH3) or the long-term loads and concentrations (AFS), and the two
-  // charts of the parameter.
-  tl.MitSpaltenkopf = false;
+}
+
+// "Auswertung Stoffe": per row the element, the parameter, its requirement
+// and the class table's figures.
+void Stoffzeilen(const TTabelle& t, const std::vector<int>& zeilen, TDatenmenge& daten) {
+  const TSchema& s = t.Schema();
   std::vector<std::string> felder{"Element", "Parameter", "Anforderung"};
   for (const char* g : {"G", "E", "M"})
     for (int i = 1; i <= 9; ++i) felder.push_back(g + std::to_string(i));
   for (const std::string& f : felder) {
-    tl.Daten.Felder.push_back(f);
-    tl.Daten.Formate.emplace_back();
+    daten.Felder.push_back(f);
+    daten.Formate.emplace_back();
   }
   for (int z : zeilen) {
     std::vector<TDatenmenge::TFeld> r;
@@ -1008,9 +1002,13 @@ void TErgebnisbericht::Bewertungsteil(const TErgebnisAbschnitt& a, const TTabell
                                          : v == std::floor(v) ? "###,##0"
                                                               : "###,##0.0"));
     }
-    tl.Daten.Zeilen.push_back(std::move(r));
+    daten.Zeilen.push_back(std::move(r));
   }
-  std::vector<TBandControl>& c = tl.Zeile.Controls;
+}
+
+// The class table (O2, NH3) and the long-term loads and concentrations (AFS)
+// of a row of "Auswertung Stoffe", each marked for the parameters it serves.
+void Klassentabelle(std::vector<TBandControl>& c) {
   c.push_back(Feld(kRand, 0, 250, "Element", true, Qt::AlignLeft));
   c.push_back(Feld(kRand + 256, 0, 60, "Parameter", true, Qt::AlignLeft));
   c.push_back(Feld(kRand + 256 + 66, 0, 200, "Anforderung", true, Qt::AlignLeft));
@@ -1059,6 +1057,82 @@ void TErgebnisbericht::Bewertungsteil(const TErgebnisAbschnitt& a, const TTabell
   c.push_back(markiert(Text(x0, 62, 92, "Grenzwert"), kTagAFS));
   c.push_back(markiert(Feld(spalte(0), 62, w - 4, "G1"), kTagAFS));
   c.push_back(markiert(Feld(spalte(1), 62, w - 4, "G3"), kTagAFS));
+}
+
+// The captions of a row's parameter, whatever the row before showed.
+void Stoffbeschriftung(std::vector<TBandControl>& controls, bool afs) {
+  for (TBandControl& k : controls) switch (k.Tag) {
+      case kTagTitelExtrem:
+        k.Caption =
+            afs ? "Gewässerbelastung im langjährigen Mittel" : "Verletzungen Extremgrenzwert";
+        break;
+      case kTagEG:
+        k.Caption = afs ? "kg/a" : "EG [mg/l]";
+        break;
+      case kTagAnzahl:
+        k.Caption = afs ? "mg/l" : "Anzahl";
+        break;
+      case kTagKlassen:
+        k.Visible = !afs;
+        break;
+      case kTagAFS:
+        k.Visible = afs;
+        break;
+      default:
+        break;
+    }
+}
+
+}  // namespace
+
+void TErgebnisbericht::Bewertungsteil(const TErgebnisAbschnitt& a, const TTabelle& t,
+                                      const std::vector<int>& zeilen) {
+  auto teil = std::make_unique<TTeil>();
+  TTeil& tl = *teil;
+  tl.Schluessel = a.Schluessel;
+  tl.Gruppe = a.Gruppe;
+  tl.Titel = a.Titel;
+  Seitenkopf(tl.Kopf, FProjekt);
+  tl.Spaltenkopf.Name = "Spaltenkopf";
+  tl.Zeile.Name = "Zeile";
+  tl.Zeile.Daten = &tl.Daten;
+  const TSchema& s = t.Schema();
+  for (int z : zeilen) {
+    tl.Elemente.push_back(AlsText(t.Wert(z, "Element")));
+    tl.Parameter.push_back(s.Index("Parameter") >= 0 ? AlsText(t.Wert(z, "Parameter")) : "");
+  }
+  TTeil* p = &tl;
+  TBandControl chart;
+  chart.Art = TControlArt::Chart;
+  if (a.Schluessel == 36) {
+    // The table row, its flood statistics below.
+    Hochwasserzeilen(t, zeilen, tl.Daten, tl.Spaltenkopf, tl.Zeile);
+    chart.Left = kRand;
+    chart.Top = 18;
+    chart.Width = kBreite / 2;
+    chart.Height = 270;
+    const bool log = FLogarithmisch;
+    chart.Zeichnen = [this, p, log, w = chart.Width, h = chart.Height](QPainter& q,
+                                                                       const QRect& r) {
+      ZeichneDiagramm(q, Flaeche(r, w, h), p->Diagramme[0], log);
+    };
+    tl.Zeile.Controls.push_back(chart);
+    tl.Zeile.Height = 18 + 270 + 14;
+    tl.VorZeile = [this, p](int z) {
+      p->Diagramme[0] = z >= 0 && z < int(p->Elemente.size())
+                            ? HochwasserDaten(FDm, p->Elemente[size_t(z)])
+                            : TDiagrammDaten{};
+    };
+    FTeile.push_back(std::move(teil));
+    return;
+  }
+  // "Auswertung Stoffe": per row the element and parameter, the class table
+  // (O2, NH3) or the long-term loads and concentrations (AFS), and the two
+  // charts of the parameter.
+  tl.MitSpaltenkopf = false;
+  Stoffzeilen(t, zeilen, tl.Daten);
+  std::vector<TBandControl>& c = tl.Zeile.Controls;
+  Klassentabelle(c);
   const int cx = 372, cb = (kBreite - kRand - cx) / 2 - 4, ch = 250;
   for (int i = 0; i < 2; ++i) {
     chart.Left = cx + i * (cb + 8);
@@ -1085,28 +1159,7 @@ void TErgebnisbericht::Bewertungsteil(const TErgebnisAbschnitt& a, const TTabell
     p->Diagramme[0] = p->Diagramme[1] = TDiagrammDaten{};
     if (parameter > 0)
       DosisDaten(FDm, p->Elemente[size_t(z)], parameter, p->Diagramme[0], p->Diagramme[1]);
-    // The captions of this row's parameter, whatever the row before showed.
-    const bool afs = parameter == 3;
-    for (TBandControl& k : p->Zeile.Controls) switch (k.Tag) {
-        case kTagTitelExtrem:
-          k.Caption =
-              afs ? "Gewässerbelastung im langjährigen Mittel" : "Verletzungen Extremgrenzwert";
-          break;
-        case kTagEG:
-          k.Caption = afs ? "kg/a" : "EG [mg/l]";
-          break;
-        case kTagAnzahl:
-          k.Caption = afs ? "mg/l" : "Anzahl";
-          break;
-        case kTagKlassen:
-          k.Visible = !afs;
-          break;
-        case kTagAFS:
-          k.Visible = afs;
-          break;
-        default:
-          break;
-      }
+    Stoffbeschriftung(p->Zeile.Controls, parameter == 3);
   };
   FTeile.push_back(std::move(teil));
 }

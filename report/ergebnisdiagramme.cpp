@@ -269,25 +269,12 @@ QColor Reihenfarbe(const TReihe& r, size_t i) {
   return r.Farbe.isValid() ? r.Farbe : kFarben[i % std::size(kFarben)];
 }
 
-void ZeichneDiagramm(QPainter& p, const QRectF& r, const TDiagrammDaten& d, bool logarithmisch) {
-  p.save();
-  p.setClipRect(r);
-  const double einheit = std::max(4.0, r.height() / 28.0);
-  QFont schrift(QStringLiteral("Arial"));
-  schrift.setPixelSize(std::max(1, static_cast<int>(std::lround(einheit))));
-  QFont titelschrift = schrift;
-  titelschrift.setBold(true);
-  titelschrift.setPixelSize(std::max(1, static_cast<int>(std::lround(einheit * 1.2))));
-  const QFontMetricsF fm(schrift), tm(titelschrift);
-  p.setPen(QPen(Qt::black, 0));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(r.adjusted(0, 0, -1, -1));
+namespace {
 
-  // Title and legend.
-  double oben = r.top() + einheit * 0.4;
-  p.setFont(titelschrift);
-  p.drawText(QRectF(r.left(), oben, r.width(), tm.height()), Qt::AlignHCenter, d.Titel);
-  oben += tm.height() + einheit * 0.3;
+// The legend at the foot of the chart, in as many lines as it needs; returns
+// its top.
+double ZeichneLegende(QPainter& p, const QRectF& r, const TDiagrammDaten& d, double einheit,
+                      const QFontMetricsF& fm) {
   struct TEintrag {
     QString Text;
     QColor Farbe;
@@ -310,8 +297,7 @@ void ZeichneDiagramm(QPainter& p, const QRectF& r, const TDiagrammDaten& d, bool
     }
   }
   const double legendeHoehe = (legende.front().empty() ? 0 : legende.size()) * fm.height();
-  double unten = r.bottom() - einheit * 0.4 - legendeHoehe;
-  p.setFont(schrift);
+  const double unten = r.bottom() - einheit * 0.4 - legendeHoehe;
   for (size_t z = 0; z < legende.size(); ++z) {
     double x = r.left() + einheit;
     const double y = unten + z * fm.height();
@@ -332,13 +318,35 @@ void ZeichneDiagramm(QPainter& p, const QRectF& r, const TDiagrammDaten& d, bool
       x += einheit * 3 + fm.horizontalAdvance(e.Text);
     }
   }
+  return unten;
+}
 
-  // The ranges of the values.
+// The ranges and steps of the axes and where a value lies in the plot area.
+struct TAchsen {
+  bool Logarithmisch = false;
+  double XMin = 0, XMax = 1, YMin = 0, YMax = 0, XSchritt = 1, YSchritt = 1;
+  double Lx0 = 0, Lx1 = 1;  // decades of a logarithmic x axis
+  QRectF F;                 // the plot area
+
+  double X(double x) const {
+    if (Logarithmisch) return F.left() + (std::log10(x) - Lx0) / (Lx1 - Lx0) * F.width();
+    return F.left() + (x - XMin) / (XMax - XMin) * F.width();
+  }
+  double Y(double y) const { return F.bottom() - (y - YMin) / (YMax - YMin) * F.height(); }
+  // Whether a point can be drawn.
+  bool Zeichenbar(const QPointF& q) const {
+    return std::isfinite(q.x()) && std::isfinite(q.y()) && !(Logarithmisch && q.x() <= 0);
+  }
+};
+
+TAchsen Wertebereich(const TDiagrammDaten& d, bool logarithmisch) {
+  TAchsen a;
+  a.Logarithmisch = logarithmisch;
   double xmin = std::numeric_limits<double>::max(), xmax = -xmin, ymin = 0, ymax = 0;
   bool punkte = false;
   for (const TReihe& reihe : d.Reihen)
     for (const QPointF& q : reihe.Punkte) {
-      if (!std::isfinite(q.x()) || !std::isfinite(q.y()) || (logarithmisch && q.x() <= 0)) continue;
+      if (!a.Zeichenbar(q)) continue;
       xmin = std::min(xmin, q.x());
       xmax = std::max(xmax, q.x());
       ymin = std::min(ymin, q.y());
@@ -354,40 +362,30 @@ void ZeichneDiagramm(QPainter& p, const QRectF& r, const TDiagrammDaten& d, bool
   const double ys = Achsenschritt(ymax - ymin, 5);
   ymin = std::floor(ymin / ys) * ys;
   ymax = std::ceil((ymax + (ymax - ymin) * 0.05) / ys) * ys;
-  const double xs =
+  a.XSchritt =
       d.Jahresachse ? std::max(1.0, Achsenschritt(xmax - xmin, 10)) : Achsenschritt(xmax - xmin, 6);
-  double lx0 = 0, lx1 = 1;
   if (logarithmisch) {
-    lx0 = std::floor(std::log10(xmin));
-    lx1 = std::ceil(std::log10(xmax));
-    if (lx1 <= lx0) lx1 = lx0 + 1;
+    a.Lx0 = std::floor(std::log10(xmin));
+    a.Lx1 = std::ceil(std::log10(xmax));
+    if (a.Lx1 <= a.Lx0) a.Lx1 = a.Lx0 + 1;
   }
+  a.XMin = xmin;
+  a.XMax = xmax;
+  a.YMin = ymin;
+  a.YMax = ymax;
+  a.YSchritt = ys;
+  return a;
+}
 
-  // The plot area: labels of the value axis on the left, of the x axis below.
-  double yLabel = 0;
-  for (double v = ymin; v <= ymax + ys * 0.5; v += ys)
-    yLabel = std::max(yLabel, fm.horizontalAdvance(Zahltext(v, ys)));
-  // Below the plot: the labels of the x axis (turned years start below the
-  // lowest value label), a gap, the axis caption; nothing touches.
-  double xLabel = fm.height();
-  if (d.Jahresachse) xLabel = fm.horizontalAdvance(QStringLiteral("0000")) + fm.height() * 0.6;
-  const double xTitel = unten - einheit * 0.2 - fm.height();
-  const QRectF f(
-      QPointF(r.left() + fm.height() * 1.4 + yLabel + einheit * 0.5, oben + einheit * 0.3),
-      QPointF(r.right() - einheit, xTitel - einheit * 0.6 - xLabel));
-  if (f.width() < 10 || f.height() < 10) {
-    p.restore();
-    return;
-  }
-  auto X = [&](double x) {
-    if (logarithmisch) return f.left() + (std::log10(x) - lx0) / (lx1 - lx0) * f.width();
-    return f.left() + (x - xmin) / (xmax - xmin) * f.width();
-  };
-  auto Y = [&](double y) { return f.bottom() - (y - ymin) / (ymax - ymin) * f.height(); };
+// The grid, the labels of both axes, the frame and the axis captions.
+void ZeichneAchsen(QPainter& p, const QRectF& r, const TDiagrammDaten& d, const TAchsen& a,
+                   double einheit, const QFontMetricsF& fm, double xTitel) {
+  const QRectF& f = a.F;
+  const double ys = a.YSchritt, xs = a.XSchritt;
   const QPen gitter(QColor(0xd8, 0xd8, 0xd8), 0);
   // Value axis.
-  for (double v = ymin; v <= ymax + ys * 0.5; v += ys) {
-    const double y = Y(v);
+  for (double v = a.YMin; v <= a.YMax + ys * 0.5; v += ys) {
+    const double y = a.Y(v);
     p.setPen(gitter);
     p.drawLine(QPointF(f.left(), y), QPointF(f.right(), y));
     p.setPen(QPen(Qt::black, 0));
@@ -397,7 +395,7 @@ void ZeichneDiagramm(QPainter& p, const QRectF& r, const TDiagrammDaten& d, bool
   }
   // x axis.
   auto xMarke = [&](double v, const QString& t) {
-    const double x = X(v);
+    const double x = a.X(v);
     if (x < f.left() - 0.5 || x > f.right() + 0.5) return;
     p.setPen(gitter);
     p.drawLine(QPointF(x, f.top()), QPointF(x, f.bottom()));
@@ -414,14 +412,14 @@ void ZeichneDiagramm(QPainter& p, const QRectF& r, const TDiagrammDaten& d, bool
                  t);
     }
   };
-  if (logarithmisch) {
-    for (double e = lx0; e <= lx1 + 0.5; e += 1) {
+  if (a.Logarithmisch) {
+    for (double e = a.Lx0; e <= a.Lx1 + 0.5; e += 1) {
       const double v = std::pow(10.0, e);
       xMarke(v, Zahltext(v, std::min(1.0, v)));
     }
   } else {
-    const double x0 = std::ceil(xmin / xs - 1e-9) * xs;
-    for (double v = x0; v <= xmax + xs * 1e-9; v += xs)
+    const double x0 = std::ceil(a.XMin / xs - 1e-9) * xs;
+    for (double v = x0; v <= a.XMax + xs * 1e-9; v += xs)
       xMarke(v, d.Jahresachse ? QString::number(std::lround(v)) : Zahltext(v, xs));
   }
   p.setPen(QPen(Qt::black, 0));
@@ -432,17 +430,18 @@ void ZeichneDiagramm(QPainter& p, const QRectF& r, const TDiagrammDaten& d, bool
   p.rotate(-90);
   p.drawText(QRectF(-f.height() / 2, 0, f.height(), fm.height()), Qt::AlignHCenter, d.YAchse);
   p.restore();
+}
 
-  // The series.
-  p.setClipRect(f.adjusted(-einheit * 0.4, -einheit * 0.4, einheit * 0.4, einheit * 0.4));
+// The series: points as dots, lines as one path each.
+void ZeichneReihen(QPainter& p, const TDiagrammDaten& d, const TAchsen& a, double einheit) {
   for (size_t i = 0; i < d.Reihen.size(); ++i) {
     const TReihe& reihe = d.Reihen[i];
     const QColor farbe = Reihenfarbe(reihe, i);
     QPainterPath pfad;
     bool erster = true;
     for (const QPointF& q : reihe.Punkte) {
-      if (!std::isfinite(q.x()) || !std::isfinite(q.y()) || (logarithmisch && q.x() <= 0)) continue;
-      const QPointF z(X(q.x()), Y(q.y()));
+      if (!a.Zeichenbar(q)) continue;
+      const QPointF z(a.X(q.x()), a.Y(q.y()));
       if (reihe.Art == TReihe::TArt::Punkte) {
         p.setPen(QPen(farbe.darker(130), 0));
         p.setBrush(farbe);
@@ -460,6 +459,51 @@ void ZeichneDiagramm(QPainter& p, const QRectF& r, const TDiagrammDaten& d, bool
       p.drawPath(pfad);
     }
   }
+}
+
+}  // namespace
+
+void ZeichneDiagramm(QPainter& p, const QRectF& r, const TDiagrammDaten& d, bool logarithmisch) {
+  p.save();
+  p.setClipRect(r);
+  const double einheit = std::max(4.0, r.height() / 28.0);
+  QFont schrift(QStringLiteral("Arial"));
+  schrift.setPixelSize(std::max(1, static_cast<int>(std::lround(einheit))));
+  QFont titelschrift = schrift;
+  titelschrift.setBold(true);
+  titelschrift.setPixelSize(std::max(1, static_cast<int>(std::lround(einheit * 1.2))));
+  const QFontMetricsF fm(schrift), tm(titelschrift);
+  p.setPen(QPen(Qt::black, 0));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(r.adjusted(0, 0, -1, -1));
+
+  // Title and legend.
+  double oben = r.top() + einheit * 0.4;
+  p.setFont(titelschrift);
+  p.drawText(QRectF(r.left(), oben, r.width(), tm.height()), Qt::AlignHCenter, d.Titel);
+  oben += tm.height() + einheit * 0.3;
+  p.setFont(schrift);
+  const double unten = ZeichneLegende(p, r, d, einheit, fm);
+
+  TAchsen a = Wertebereich(d, logarithmisch);
+  // The plot area: labels of the value axis on the left, of the x axis below.
+  double yLabel = 0;
+  for (double v = a.YMin; v <= a.YMax + a.YSchritt * 0.5; v += a.YSchritt)
+    yLabel = std::max(yLabel, fm.horizontalAdvance(Zahltext(v, a.YSchritt)));
+  // Below the plot: the labels of the x axis (turned years start below the
+  // lowest value label), a gap, the axis caption; nothing touches.
+  double xLabel = fm.height();
+  if (d.Jahresachse) xLabel = fm.horizontalAdvance(QStringLiteral("0000")) + fm.height() * 0.6;
+  const double xTitel = unten - einheit * 0.2 - fm.height();
+  a.F = QRectF(QPointF(r.left() + fm.height() * 1.4 + yLabel + einheit * 0.5, oben + einheit * 0.3),
+               QPointF(r.right() - einheit, xTitel - einheit * 0.6 - xLabel));
+  if (a.F.width() < 10 || a.F.height() < 10) {
+    p.restore();
+    return;
+  }
+  ZeichneAchsen(p, r, d, a, einheit, fm, xTitel);
+  p.setClipRect(a.F.adjusted(-einheit * 0.4, -einheit * 0.4, einheit * 0.4, einheit * 0.4));
+  ZeichneReihen(p, d, a, einheit);
   p.restore();
 }
 

@@ -266,6 +266,61 @@ void Text(QPainter& p, const QRect& r, const std::string& s, Qt::Alignment a) {
 
 }  // namespace
 
+namespace {
+
+// A chart control in r. Printing draws it as a picture of the control's size
+// k, stretched; the preview draws it in place.
+void DruckeChart(QPainter& p, const TBandControl& chart, const TBandControl& k, const QRect& r,
+                 bool vorschau, int ppiH, int ppiV) {
+  p.save();
+  if (!vorschau) {
+    const QRect gross(0, 0, Skaliere(k.Width, ppiH), Skaliere(k.Height, ppiV));
+    QPicture bild;
+    {
+      QPainter bp(&bild);
+      chart.Zeichnen(bp, gross);
+    }
+    p.translate(r.topLeft());
+    p.scale(static_cast<double>(r.width()) / std::max(1, gross.width()),
+            static_cast<double>(r.height()) / std::max(1, gross.height()));
+    SpieleBild(p, bild);
+  } else {
+    chart.Zeichnen(p, r);
+  }
+  p.restore();
+}
+
+// A shape control in r: thin rectangles as lines.
+void DruckeForm(QPainter& p, const TBandControl& k, const QRect& r, int ppiH, int ppiV) {
+  p.save();
+  p.setPen(k.Stift);
+  p.setBrush(k.Pinsel);
+  const int sh = Skaliere(k.Height, ppiV), sw = Skaliere(k.Width, ppiH);
+  switch (k.Form) {
+    case TFormArt::Rechteck:
+    case TFormArt::Quadrat:
+      if (k.Height <= 1 || sh <= 1)
+        p.drawLine(r.left(), r.top(), r.right(), r.top());
+      else if (k.Width <= 1 || sw <= 1)
+        p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+      else
+        p.drawRect(r);
+      break;
+    case TFormArt::RundRechteck:
+    case TFormArt::RundQuadrat:
+      p.drawRoundedRect(r, 5, 5);
+      break;
+    case TFormArt::Ellipse:
+      p.drawEllipse(r);
+      break;
+    case TFormArt::Kreis:
+      break;  // circles are not printed
+  }
+  p.restore();
+}
+
+}  // namespace
+
 void TReport::DruckeBand(TBand* b, int c) {
   TRepPrinter& d = Drucker();
   QPainter* p = FCanvas;
@@ -338,56 +393,13 @@ void TReport::DruckeBand(TBand* b, int c) {
       case TControlArt::Chart: {
         const TBandControl* chart = &k;
         if (BeforePrintChart) BeforePrintChart(k, chart);
-        if (chart && chart->Zeichnen) {
-          p->save();
-          if (!d.Previewing) {
-            // Printing: the chart as a picture of the control's size, stretched.
-            const QRect gross(0, 0, Skaliere(k.Width, ppiH), Skaliere(k.Height, ppiV));
-            QPicture bild;
-            {
-              QPainter bp(&bild);
-              chart->Zeichnen(bp, gross);
-            }
-            p->translate(r.topLeft());
-            p->scale(static_cast<double>(r.width()) / std::max(1, gross.width()),
-                     static_cast<double>(r.height()) / std::max(1, gross.height()));
-            SpieleBild(*p, bild);
-          } else {
-            chart->Zeichnen(*p, r);
-          }
-          p->restore();
-        }
+        if (chart && chart->Zeichnen) DruckeChart(*p, *chart, k, r, d.Previewing, ppiH, ppiV);
         break;
       }
-      case TControlArt::Shape: {
-        p->save();
-        p->setPen(k.Stift);
-        p->setBrush(k.Pinsel);
+      case TControlArt::Shape:
         if (r.right() > R.right() - 1) r.setRight(R.right() - 1);
-        const int sh = Skaliere(k.Height, ppiV), sw = Skaliere(k.Width, ppiH);
-        switch (k.Form) {
-          case TFormArt::Rechteck:
-          case TFormArt::Quadrat:
-            if (k.Height <= 1 || sh <= 1)
-              p->drawLine(r.left(), r.top(), r.right(), r.top());
-            else if (k.Width <= 1 || sw <= 1)
-              p->drawLine(r.left(), r.top(), r.left(), r.bottom());
-            else
-              p->drawRect(r);
-            break;
-          case TFormArt::RundRechteck:
-          case TFormArt::RundQuadrat:
-            p->drawRoundedRect(r, 5, 5);
-            break;
-          case TFormArt::Ellipse:
-            p->drawEllipse(r);
-            break;
-          case TFormArt::Kreis:
-            break;  // circles are not printed
-        }
-        p->restore();
+        DruckeForm(*p, k, r, ppiH, ppiV);
         break;
-      }
     }
   }
   if (!memoEnde) {

@@ -296,80 +296,80 @@ bool DatumZeitLesen(std::string_view text, TDatumArt art, const TBenutzerFormat&
   return true;
 }
 
-std::string FormatFloat(std::string_view muster, double v, const TBenutzerFormat& f) {
-  if (std::isnan(v) || std::isinf(v)) return GleitText(v, f);
-  // Sections outside quotes.
+namespace {
+
+// The sections of a number pattern (positive;negative;zero), split at
+// semicolons outside quotes.
+std::vector<std::string_view> Abschnitte(std::string_view muster) {
   std::vector<std::string_view> abschnitte;
-  {
-    size_t anfang = 0;
-    char quote = 0;
-    for (size_t i = 0; i < muster.size(); ++i) {
-      const char c = muster[i];
-      if (quote) {
-        if (c == quote) quote = 0;
-      } else if (c == '\'' || c == '"') {
-        quote = c;
-      } else if (c == ';') {
-        abschnitte.push_back(muster.substr(anfang, i - anfang));
-        anfang = i + 1;
-      }
+  size_t anfang = 0;
+  char quote = 0;
+  for (size_t i = 0; i < muster.size(); ++i) {
+    const char c = muster[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == ';') {
+      abschnitte.push_back(muster.substr(anfang, i - anfang));
+      anfang = i + 1;
     }
-    abschnitte.push_back(muster.substr(anfang));
   }
-  std::string_view m = abschnitte[0];
-  bool minus = v < 0;
-  if (v < 0 && abschnitte.size() >= 2 && !abschnitte[1].empty()) {
-    m = abschnitte[1];
-    minus = false;
-  } else if (v == 0 && abschnitte.size() >= 3 && !abschnitte[2].empty()) {
-    m = abschnitte[2];
-  }
-  if (m.empty()) return GleitText(v, f);
+  abschnitte.push_back(muster.substr(anfang));
+  return abschnitte;
+}
 
-  // The layout of the section.
-  int ganzPlatz = 0, ersteNull = -1, bruchPlatz = 0, letzteNull = 0, expZiffern = 0;
-  bool punkt = false, tausender = false, exponent = false;
-  {
-    char quote = 0;
-    for (size_t i = 0; i < m.size(); ++i) {
-      const char c = m[i];
-      if (quote) {
-        if (c == quote) quote = 0;
-        continue;
+// The layout of a pattern section: its placeholders before and after the
+// decimal point, the first and last '0', thousands and exponent.
+struct TZahlbild {
+  int GanzPlatz = 0, ErsteNull = -1, BruchPlatz = 0, LetzteNull = 0;
+  bool Punkt = false, Tausender = false, Exponent = false;
+};
+
+TZahlbild Zahlbild(std::string_view m) {
+  TZahlbild z;
+  char quote = 0;
+  for (size_t i = 0; i < m.size(); ++i) {
+    const char c = m[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (z.Exponent) {
+      // the exponent's digits: written where the exponent is
+    } else if (c == '0' || c == '#') {
+      if (z.Punkt) {
+        ++z.BruchPlatz;
+        if (c == '0') z.LetzteNull = z.BruchPlatz;
+      } else {
+        if (c == '0' && z.ErsteNull < 0) z.ErsteNull = z.GanzPlatz;
+        ++z.GanzPlatz;
       }
-      if (c == '\'' || c == '"') {
-        quote = c;
-      } else if (exponent) {
-        if (c == '0') ++expZiffern;
-      } else if (c == '0' || c == '#') {
-        if (punkt) {
-          ++bruchPlatz;
-          if (c == '0') letzteNull = bruchPlatz;
-        } else {
-          if (c == '0' && ersteNull < 0) ersteNull = ganzPlatz;
-          ++ganzPlatz;
-        }
-      } else if (c == '.') {
-        punkt = true;
-      } else if (c == ',') {
-        tausender = true;
-      } else if ((c == 'E' || c == 'e') && i + 1 < m.size() &&
-                 (m[i + 1] == '+' || m[i + 1] == '-')) {
-        exponent = true;
-        ++i;
-      }
+    } else if (c == '.') {
+      z.Punkt = true;
+    } else if (c == ',') {
+      z.Tausender = true;
+    } else if ((c == 'E' || c == 'e') && i + 1 < m.size() && (m[i + 1] == '+' || m[i + 1] == '-')) {
+      z.Exponent = true;
+      ++i;
     }
   }
-  const int minGanz = ersteNull < 0 ? 0 : ganzPlatz - ersteNull;
+  return z;
+}
+
+// The digits of a >= 0 for a pattern section: before the point (without
+// leading zeros beyond the section's '0's), after it (to its last '0'), and
+// the exponent where the section has one.
+void Ziffern(double a, const TZahlbild& bild, std::string& ganz, std::string& bruch, int& e) {
+  const int ganzPlatz = bild.GanzPlatz, bruchPlatz = bild.BruchPlatz;
+  const int minGanz = bild.ErsteNull < 0 ? 0 : ganzPlatz - bild.ErsteNull;
   const int stellen = std::min(bruchPlatz, 18);
-
-  const double a = std::fabs(v);
-  std::string ganz, bruch;
-  int e = 0;
   // The digits are printed with 25 more places than kept, which shows
   // whether a double lies exactly half way; such halves round away from zero.
   constexpr int kMehr = 25;
-  if (exponent) {
+  if (bild.Exponent) {
     const int vorn = std::max(ganzPlatz, 1);
     const size_t behalten = static_cast<size_t>(vorn + stellen);
     std::vector<char> b(64 + behalten + kMehr);
@@ -404,7 +404,31 @@ std::string FormatFloat(std::string_view muster, double v, const TBenutzerFormat
   while (static_cast<int>(bruch.size()) < bruchPlatz) bruch += '0';
   if (static_cast<int>(ganz.size()) < minGanz)
     ganz.insert(0, static_cast<size_t>(minGanz) - ganz.size(), '0');
-  while (static_cast<int>(bruch.size()) > letzteNull && bruch.back() == '0') bruch.pop_back();
+  while (static_cast<int>(bruch.size()) > bild.LetzteNull && bruch.back() == '0') bruch.pop_back();
+}
+
+}  // namespace
+
+std::string FormatFloat(std::string_view muster, double v, const TBenutzerFormat& f) {
+  if (std::isnan(v) || std::isinf(v)) return GleitText(v, f);
+  // Sections outside quotes.
+  const std::vector<std::string_view> abschnitte = Abschnitte(muster);
+  std::string_view m = abschnitte[0];
+  bool minus = v < 0;
+  if (v < 0 && abschnitte.size() >= 2 && !abschnitte[1].empty()) {
+    m = abschnitte[1];
+    minus = false;
+  } else if (v == 0 && abschnitte.size() >= 3 && !abschnitte[2].empty()) {
+    m = abschnitte[2];
+  }
+  if (m.empty()) return GleitText(v, f);
+
+  const TZahlbild bild = Zahlbild(m);
+  const int ganzPlatz = bild.GanzPlatz, bruchPlatz = bild.BruchPlatz;
+  const bool tausender = bild.Tausender;
+  std::string ganz, bruch;
+  int e = 0;
+  Ziffern(std::fabs(v), bild, ganz, bruch, e);
 
   std::string r;
   int ganzIndex = 0, bruchIndex = 0;

@@ -233,11 +233,108 @@ TVariant TRechner::Binaer(unsigned char code, const TVariant& a, const TVariant&
   }
 }
 
+namespace {
+
+// The part of the date t that a date function gives.
+long long Datumsteil(unsigned char code, double t) {
+  const TDatumTeile d = DecodeDateTime(t);
+  switch (code) {
+    case op::DayOfWeek: {
+      TDateTime tag = 0;
+      EncodeDate(d.Jahr, d.Monat, d.Tag, tag);
+      // 0001-01-01, day 0 of the count below, was a Monday.
+      return static_cast<long long>(tag + 693593) % 7 + 1;
+    }
+    case op::DayOfMonth:
+      return d.Tag;
+    case op::DayOfYear:
+      return DayOfTheYear(t);
+    case op::HourOf:
+      return d.Stunde;
+    case op::MonthOf:
+      return d.Monat;
+    case op::MinuteOf:
+      return d.Minute;
+    default:
+      return d.Jahr;
+  }
+}
+
+// The numeric functions of one argument: y = f(x); false for another code.
+bool Zahlfunktion(unsigned char code, double x, double& y) {
+  const double pi = std::numbers::pi;
+  switch (code) {
+    case op::Int:
+      y = std::trunc(x);
+      return true;
+    case op::Frac:
+      y = x - std::trunc(x);
+      return true;
+    case op::Ln:
+      y = std::log(x);
+      return true;
+    case op::Log:
+      y = std::log10(x);
+      return true;
+    case op::Exp:
+      y = std::exp(x);
+      return true;
+    case op::Sin:
+      y = std::sin(x);
+      return true;
+    case op::Cos:
+      y = std::cos(x);
+      return true;
+    case op::Tan:
+      y = std::tan(x);
+      return true;
+    case op::Cot:
+      y = 1.0 / std::tan(x);
+      return true;
+    case op::Grad:
+      y = x * pi / 180.0;
+      return true;
+    case op::Sqrt:
+      y = std::sqrt(x);
+      return true;
+    case op::Abs:
+      y = std::fabs(x);
+      return true;
+    case op::Cosh:
+      y = std::cosh(x);
+      return true;
+    case op::Sinh:
+      y = std::sinh(x);
+      return true;
+    case op::Tanh:
+      y = std::tanh(x);
+      return true;
+    case op::Coth:
+      y = 1.0 / std::tanh(x);
+      return true;
+    case op::ASin:
+      y = std::asin(x);
+      return true;
+    case op::ACos:
+      y = std::acos(x);
+      return true;
+    case op::ATan:
+      y = std::atan(x);
+      return true;
+    case op::ACot:
+      y = pi / 2.0 - std::atan(x);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void TRechner::Unaer(unsigned char code, TVariant& v) {
   const auto gleit = [&](double d) { v = TVariant::Gleitzahl(d); };
   const auto ganz = [&](long long i) { v = TVariant::Ganzzahl(i); };
   const auto text = [&](std::string t) { v = TVariant::Txt(std::move(t)); };
-  const double pi = std::numbers::pi;
   switch (code) {
     case op::UnaerMinus:
       v = VarNeg(v, f_);
@@ -307,27 +404,7 @@ void TRechner::Unaer(unsigned char code, TVariant& v) {
       const double t = AlsDatum(v, f_);
       // A day count outside the calendar has no date: not-a-number flows on.
       if (!ImKalender(t)) return gleit(std::nan(""));
-      const TDatumTeile d = DecodeDateTime(t);
-      switch (code) {
-        case op::DayOfWeek: {
-          TDateTime tag = 0;
-          EncodeDate(d.Jahr, d.Monat, d.Tag, tag);
-          // 0001-01-01, day 0 of the count below, was a Monday.
-          return ganz(static_cast<long long>(tag + 693593) % 7 + 1);
-        }
-        case op::DayOfMonth:
-          return ganz(d.Tag);
-        case op::DayOfYear:
-          return ganz(DayOfTheYear(t));
-        case op::HourOf:
-          return ganz(d.Stunde);
-        case op::MonthOf:
-          return ganz(d.Monat);
-        case op::MinuteOf:
-          return ganz(d.Minute);
-        default:
-          return ganz(d.Jahr);
-      }
+      return ganz(Datumsteil(code, t));
     }
     case op::Show:
       if (p_.OnShow) p_.OnShow(AlsText(v, f_));
@@ -348,50 +425,7 @@ void TRechner::Unaer(unsigned char code, TVariant& v) {
       break;
   }
   const double x = AlsZahl(v, f_);
-  switch (code) {
-    case op::Int:
-      return gleit(std::trunc(x));
-    case op::Frac:
-      return gleit(x - std::trunc(x));
-    case op::Ln:
-      return gleit(std::log(x));
-    case op::Log:
-      return gleit(std::log10(x));
-    case op::Exp:
-      return gleit(std::exp(x));
-    case op::Sin:
-      return gleit(std::sin(x));
-    case op::Cos:
-      return gleit(std::cos(x));
-    case op::Tan:
-      return gleit(std::tan(x));
-    case op::Cot:
-      return gleit(1.0 / std::tan(x));
-    case op::Grad:
-      return gleit(x * pi / 180.0);
-    case op::Sqrt:
-      return gleit(std::sqrt(x));
-    case op::Abs:
-      return gleit(std::fabs(x));
-    case op::Cosh:
-      return gleit(std::cosh(x));
-    case op::Sinh:
-      return gleit(std::sinh(x));
-    case op::Tanh:
-      return gleit(std::tanh(x));
-    case op::Coth:
-      return gleit(1.0 / std::tanh(x));
-    case op::ASin:
-      return gleit(std::asin(x));
-    case op::ACos:
-      return gleit(std::acos(x));
-    case op::ATan:
-      return gleit(std::atan(x));
-    case op::ACot:
-      return gleit(pi / 2.0 - std::atan(x));
-    default:
-      return;
-  }
+  if (double y; Zahlfunktion(code, x, y)) gleit(y);
 }
 
 // Records what the reader finds as steps of a TPostfixCode.
@@ -466,6 +500,51 @@ TVariant TbbParser::Auswerten(const std::string& argument, int tiefe) {
   return Calc(ParseIn(argument, tiefe + 1));
 }
 
+namespace {
+
+// The operator at s[i], i moved past it: two-character comparisons, and a
+// sign where no operand precedes (nachOperand false) is unary.
+unsigned char OperatorLesen(const std::string& s, size_t& i, bool nachOperand) {
+  const char c = s[i];
+  const char n = i + 1 < s.size() ? s[i + 1] : 0;
+  unsigned char code = static_cast<unsigned char>(c);
+  size_t laenge = 1;
+  if (c == '<' && n == '>') {
+    code = op::Ungleich, laenge = 2;
+  } else if (c == '>' && n == '=') {
+    code = op::GroesserGleich, laenge = 2;
+  } else if (c == '<' && n == '=') {
+    code = op::KleinerGleich, laenge = 2;
+  } else if (c == '-' && !nachOperand) {
+    code = op::UnaerMinus;
+  } else if (c == '+' && !nachOperand) {
+    code = op::UnaerPlus;
+  }
+  i += laenge;
+  return code;
+}
+
+// The end of the token starting at s[i]: a quoted text, a bracketed name, or
+// up to a blank, parenthesis or operator outside double quotes.
+size_t TokenEnde(const std::string& s, size_t i) {
+  if (s[i] == '%') i = std::min(i + 2, s.size());
+  bool geschlossen;
+  if (i < s.size() && s[i] == '\'') return QuoteEnde(s, i, geschlossen);
+  if (i < s.size() && s[i] == '[') return KlammerEnde(s, i, geschlossen);
+  bool doppelt = false;
+  for (; i < s.size(); ++i) {
+    const char ch = s[i];
+    if (ch == '"') {
+      doppelt = !doppelt;
+    } else if (!doppelt && (ch == ' ' || ch == '(' || ch == ')' || IstOpZeichen(ch))) {
+      break;
+    }
+  }
+  return i;
+}
+
+}  // namespace
+
 std::string TbbParser::ParseIn(std::string s, int tiefe) {
   if (tiefe > kMaxTiefe) throw TScriptFehler("Ausdruck zu tief geschachtelt");
   std::string O;
@@ -508,44 +587,13 @@ std::string TbbParser::ParseIn(std::string s, int tiefe) {
       continue;
     }
     if (IstOpZeichen(c)) {
-      const char n = i + 1 < s.size() ? s[i + 1] : 0;
-      unsigned char code = static_cast<unsigned char>(c);
-      size_t laenge = 1;
-      if (c == '<' && n == '>') {
-        code = op::Ungleich, laenge = 2;
-      } else if (c == '>' && n == '=') {
-        code = op::GroesserGleich, laenge = 2;
-      } else if (c == '<' && n == '=') {
-        code = op::KleinerGleich, laenge = 2;
-      } else if (c == '-' && !S) {
-        code = op::UnaerMinus;
-      } else if (c == '+' && !S) {
-        code = op::UnaerPlus;
-      }
-      i += laenge;
-      vorrang(code);
+      vorrang(OperatorLesen(s, i, S));
       continue;
     }
 
     // A token.
     const size_t anfang = i;
-    if (s[i] == '%') i = std::min(i + 2, s.size());
-    bool geschlossen;
-    if (i < s.size() && s[i] == '\'') {
-      i = QuoteEnde(s, i, geschlossen);
-    } else if (i < s.size() && s[i] == '[') {
-      i = KlammerEnde(s, i, geschlossen);
-    } else {
-      bool doppelt = false;
-      for (; i < s.size(); ++i) {
-        const char ch = s[i];
-        if (ch == '"') {
-          doppelt = !doppelt;
-        } else if (!doppelt && (ch == ' ' || ch == '(' || ch == ')' || IstOpZeichen(ch))) {
-          break;
-        }
-      }
-    }
+    i = TokenEnde(s, i);
     const std::string token = s.substr(anfang, i - anfang);
     S = true;
     if (token[0] == ',' || token[0] == '.' || IstZiffer(token[0])) {
