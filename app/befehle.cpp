@@ -32,6 +32,7 @@
 #include "app/basis/einstellungen.h"
 #include "app/basis/hilfe.h"
 #include "app/basis/rad.h"
+#include "app/basis/texte.h"
 #include "app/basis/zahlenformat.h"
 #include "app/editor/editor.h"
 #include "app/editor/editordialoge.h"
@@ -60,17 +61,6 @@
 #include "storage/tabelle.h"
 
 namespace t21 {
-
-namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-std::string S(const QString& s) {
-  return s.toStdString();
-}
-
-}  // namespace
 
 TAdresseDialog* TMainFrm::Adresse(bool ausfuehren) {
   auto* dlg = new TAdresseDialog(FAdresse.Tabelle(), this);

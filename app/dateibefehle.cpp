@@ -30,6 +30,7 @@
 #include "app/basis/dialoge.h"
 #include "app/basis/hilfe.h"
 #include "app/basis/rad.h"
+#include "app/basis/texte.h"
 #include "app/basis/zahlenformat.h"
 #include "app/editor/editor.h"
 #include "app/editor/editordialoge.h"
@@ -60,13 +61,6 @@
 namespace t21 {
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-std::string S(const QString& s) {
-  return s.toStdString();
-}
 
 // Folders compared as the file system of the older projects did: ignoring case.
 bool GleicherOrdner(const QString& a, const QString& b) {

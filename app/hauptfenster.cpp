@@ -33,6 +33,7 @@
 #include "app/basis/einstellungen.h"
 #include "app/basis/hilfe.h"
 #include "app/basis/rad.h"
+#include "app/basis/texte.h"
 #include "app/basis/zahlenformat.h"
 #include "app/editor/editor.h"
 #include "app/editor/editordialoge.h"
@@ -62,13 +63,6 @@
 namespace t21 {
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-std::string S(const QString& s) {
-  return s.toStdString();
-}
 
 // Reads the default hydrographs of the program folder into r; false when
 // the folder holds neither file (a file that cannot be read is skipped).

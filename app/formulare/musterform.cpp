@@ -30,6 +30,7 @@
 
 #include "app/basis/dialoge.h"
 #include "app/basis/rad.h"
+#include "app/basis/texte.h"
 #include "app/formulare/zahlfeld.h"
 #include "document/dokument.h"
 #include "model/elements.h"
@@ -40,13 +41,6 @@
 namespace t21 {
 
 namespace {
-
-QString U(const std::string& s) {
-  return QString::fromStdString(s);
-}
-std::string S(const QString& s) {
-  return s.toStdString();
-}
 
 constexpr const char* kZeilen[8][2] = {
     {"BSB5", "mg/l"}, {"NH4-N", "mg/l"},         {"AFS63", "mg/l"}, {"Q", "l/s"},
@@ -108,14 +102,16 @@ TMusterForm::TMusterForm(TDokument& dok, uint64_t id, TDialoge& dialoge, QWidget
   RadNurMitFokus();
   FDM->Meldung = [this](const std::string& t) {
     FDialoge.Beep();
-    FDialoge.Meldung(this, U(t));
+    FDialoge.Meldung(this, Q(t));
   };
   // The project's own column defaults (its ".DEF" file) hold here too.
   for (const auto& [name, t] : dok.Tabellen().Tabellen)
     if (const auto it = FDM->Tabellen.find(name); it != FDM->Tabellen.end())
       for (int i = 0; i < t->Spalten() && i < it->second->Spalten(); ++i)
         it->second->SetzeVorgabe(i, t->Vorgabe(i));
-  const TCadShape* s = dok.Model().GetNodeById(id);
+  // The copy names the element's shape as its owner, for its name; it is
+  // never registered there.
+  TCadShape* s = dok.Model().GetNodeById(id);
   const TElement* e = TM3Model::ElementOf(s);
   FTyp = e ? e->Typ() : std::string();
   FTableName = FTyp;
@@ -124,7 +120,7 @@ TMusterForm::TMusterForm(TDokument& dok, uint64_t id, TDialoge& dialoge, QWidget
   FZulauf = std::make_unique<TElement>();
   if (e) {
     FKopie->AssignValues(*e);
-    FKopie->Owner = const_cast<TCadShape*>(s);  // for its name; never registered there
+    FKopie->Owner = s;
     // The element's data into the working records, so the controls show
     // what it holds now.
     FDM->SaveData(*e);
@@ -268,7 +264,7 @@ TMusterForm::TBindung* TMusterForm::Feld(TRaster& r, const std::string& tabelle,
   b->F = *f;
   b->Min = f->Min;
   b->Max = f->Max;
-  b->Label = new QLabel(label.isEmpty() ? U(f->Label) : label);
+  b->Label = new QLabel(label.isEmpty() ? Q(f->Label) : label);
   QWidget* w = nullptr;
   switch (f->Typ) {
     case TFeldTyp::Float:
@@ -317,9 +313,9 @@ TMusterForm::TBindung* TMusterForm::Feld(TRaster& r, const std::string& tabelle,
       w = t;
     }
   }
-  w->setObjectName(U(f->Schluessel()));
+  w->setObjectName(Q(f->Schluessel()));
   b->W = w;
-  b->Einheit = new QLabel(einheit.isEmpty() ? U(f->Einheit) : einheit);
+  b->Einheit = new QLabel(einheit.isEmpty() ? Q(f->Einheit) : einheit);
   w->installEventFilter(this);
   if (b->Art == TBindung::TArt::Memo) {
     r.Gitter->addWidget(w, r.Zeile++, 0, 1, 3);
@@ -346,7 +342,7 @@ TMusterForm::TBindung* TMusterForm::Auswahl(TRaster& r, const std::string& tabel
   QWidget* w = nullptr;
   if (optionen) {
     b->Art = TBindung::TArt::Optionen;
-    auto* box = new QGroupBox(U(f->Label));
+    auto* box = new QGroupBox(Q(f->Label));
     auto* l = new QVBoxLayout(box);
     b->Gruppe = new QButtonGroup(box);
     for (int i = 0; i < texte.size(); ++i) {
@@ -364,12 +360,12 @@ TMusterForm::TBindung* TMusterForm::Auswahl(TRaster& r, const std::string& tabel
     c->addItems(texte);
     connect(c, &QComboBox::currentIndexChanged, this, [this, p = b.get()] { Geaendert(*p); });
     w = c;
-    b->Label = new QLabel(U(f->Label));
+    b->Label = new QLabel(Q(f->Label));
     r.Gitter->addWidget(b->Label, r.Zeile, 0);
     r.Gitter->addWidget(c, r.Zeile, 1);
     ++r.Zeile;
   }
-  w->setObjectName(U(f->Schluessel()));
+  w->setObjectName(Q(f->Schluessel()));
   w->installEventFilter(this);
   b->W = w;
   FBindungen.push_back(std::move(b));
@@ -525,6 +521,17 @@ QString TMusterForm::Hinweis(const std::string& schluessel) const {
 
 // The common pages: location, memo, drawing, script.
 void TMusterForm::BasisSeitenAufbauen() {
+  LageSeite();
+  TRaster notiz = NeueSeite(QStringLiteral("Notiz"));
+  Feld(notiz, "CDSHyd", "MEMO");
+
+  GrafikSeite();
+  ScriptSeite();
+}
+
+// "Lage": the street (offered from the street list and the project), ground
+// level and coordinates.
+void TMusterForm::LageSeite() {
   TRaster lage = NeueSeite(QStringLiteral("Lage"));
   {
     auto* l = new QLabel(QStringLiteral("Straße"));
@@ -537,10 +544,10 @@ void TMusterForm::BasisSeitenAufbauen() {
     // saved with the project).
     QStringList strassen;
     const TTabelle& st = gStrassen ? *gStrassen : FDok.Tabellen().T("CDSStrassen");
-    for (int z = 0; z < st.Anzahl(); ++z) strassen << U(AlsText(st.Wert(z, "STRASSE")));
+    for (int z = 0; z < st.Anzahl(); ++z) strassen << Q(AlsText(st.Wert(z, "STRASSE")));
     const TM3Model& m = FDok.Model();
     for (int i = 0; i < m.Count(); ++i)
-      if (const TElement* e = TM3Model::ElementOf(m.GetNode(i))) strassen << U(e->SUM.Strasse);
+      if (const TElement* e = TM3Model::ElementOf(m.GetNode(i))) strassen << Q(e->SUM.Strasse);
     strassen.removeAll(QString());
     strassen.removeDuplicates();
     FStrasse->addItems(strassen);
@@ -563,10 +570,10 @@ void TMusterForm::BasisSeitenAufbauen() {
   Feld(lage, "CDSHyd", "GELAENDE");
   Feld(lage, "CDSHyd", "RW");
   Feld(lage, "CDSHyd", "HW");
+}
 
-  TRaster notiz = NeueSeite(QStringLiteral("Notiz"));
-  Feld(notiz, "CDSHyd", "MEMO");
-
+// "Grafik": the shape's position, text position and font.
+void TMusterForm::GrafikSeite() {
   TRaster grafik = NeueSeite(QStringLiteral("Grafik"));
   const TCadShape* s = FDok.Model().GetNodeById(FId);
   FX1 = new TZahlFeld(false);
@@ -614,7 +621,10 @@ void TMusterForm::BasisSeitenAufbauen() {
     alt.Durchgestrichen = neu.strikeOut();
     FSchrift = alt;
   });
+}
 
+// "Script": the element's management script with its buttons and messages.
+void TMusterForm::ScriptSeite() {
   TRaster script = NeueSeite(QStringLiteral("Script"));
   Feld(script, "CDSHyd", "ScriptAktiv");
   auto* zeile = new QHBoxLayout;
@@ -698,13 +708,13 @@ void TMusterForm::InSteuerung(TBindung& b) {
       break;
     case TBindung::TArt::Text:
       if (auto* c = qobject_cast<QComboBox*>(b.W))
-        c->setCurrentText(U(AlsText(w)));
+        c->setCurrentText(Q(AlsText(w)));
       else
-        static_cast<QLineEdit*>(b.W)->setText(U(AlsText(w)));
+        static_cast<QLineEdit*>(b.W)->setText(Q(AlsText(w)));
       break;
     case TBindung::TArt::Memo: {
       QStringList zeilen;
-      for (const std::string& s : ZeilenAus(AlsText(w))) zeilen << U(s);
+      for (const std::string& s : ZeilenAus(AlsText(w))) zeilen << Q(s);
       static_cast<QPlainTextEdit*>(b.W)->setPlainText(zeilen.join(QLatin1Char('\n')));
       break;
     }
@@ -716,12 +726,12 @@ void TMusterForm::InSteuerung(TBindung& b) {
       break;
     case TBindung::TArt::Auswahl: {
       auto* c = static_cast<QComboBox*>(b.W);
-      int i = b.Werte.isEmpty() ? AlsGanzzahl(w) : static_cast<int>(b.Werte.indexOf(U(AlsText(w))));
+      int i = b.Werte.isEmpty() ? AlsGanzzahl(w) : static_cast<int>(b.Werte.indexOf(Q(AlsText(w))));
       c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1);
       break;
     }
     case TBindung::TArt::Optionen: {
-      const int i = static_cast<int>(b.Werte.indexOf(U(AlsText(w))));
+      const int i = static_cast<int>(b.Werte.indexOf(Q(AlsText(w))));
       if (QAbstractButton* k = b.Gruppe->button(i)) {
         k->setChecked(true);
       } else if (QAbstractButton* c = b.Gruppe->checkedButton()) {
@@ -855,7 +865,7 @@ QString TMusterForm::Zahlfehler(const TBindung& b) const {
     f.Max = b.Max;
   }
   const TZahlEingabe e = LiesFeldwert(f, S(z->text()));
-  return e.Ok() ? QString() : U(e.Meldung);
+  return e.Ok() ? QString() : Q(e.Meldung);
 }
 
 QString TMusterForm::Eingabefehler(QWidget** feld) const {
@@ -871,7 +881,7 @@ QString TMusterForm::Eingabefehler(QWidget** feld) const {
     if (f && !f->text().trimmed().isEmpty() && !f->Wert()) {
       if (feld) *feld = f;
       return QString::fromUtf8(name) + QStringLiteral(": ") +
-             U(LiesZahlDeutsch(S(f->text())).Meldung);
+             Q(LiesZahlDeutsch(S(f->text())).Meldung);
     }
   return {};
 }
@@ -1057,7 +1067,7 @@ void TMusterForm::ScriptSpeichern() {
   auto* m = qobject_cast<QPlainTextEdit*>(Steuerung("CDSHyd.Script"));
   std::string fehler;
   if (!SchreibeDateiAtomar(S(datei), m ? S(m->toPlainText()) : std::string(), fehler))
-    FDialoge.DateiFehler(this, datei, U(fehler));
+    FDialoge.DateiFehler(this, datei, Q(fehler));
 }
 
 void TMusterForm::ScriptPruefen() {
@@ -1072,7 +1082,7 @@ void TMusterForm::ScriptPruefen() {
     std::vector<std::string> tokens, fehler;
     script::TScriptCode code = ip.PrepareScript(zeilen, tokens, fehler);
     if (!fehler.empty()) {
-      for (const std::string& f : fehler) aus << U(f);
+      for (const std::string& f : fehler) aus << Q(f);
     } else {
       bool ok = true;
       try {
@@ -1097,7 +1107,7 @@ void TMusterForm::ScriptPruefen() {
         } catch (const std::exception&) {
         }
         const qint64 ausfuehren = uhr.elapsed();
-        for (const std::string& z : ip.VariablenZeilen(ip.Variables())) aus << U(z);
+        for (const std::string& z : ip.VariablenZeilen(ip.Variables())) aus << Q(z);
         aus << QString();
         aus << QStringLiteral("1000 * PrepareScript: %1 ms;").arg(vorbereiten);
         aus << QStringLiteral("1000 * DoScript: %1 ms").arg(ausfuehren);
@@ -1108,7 +1118,7 @@ void TMusterForm::ScriptPruefen() {
       }
     }
   } catch (const std::exception& e) {
-    aus << QStringLiteral("Funktions-Name oder -Argument ungültig ") << U(e.what());
+    aus << QStringLiteral("Funktions-Name oder -Argument ungültig ") << Q(e.what());
   }
   FScriptMeldungen->setPlainText(aus.join(QLatin1Char('\n')));
   QApplication::restoreOverrideCursor();

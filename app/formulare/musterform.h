@@ -219,6 +219,9 @@ class TMusterForm : public QDialog {
 
  private:
   void BasisSeitenAufbauen();
+  void LageSeite();
+  void GrafikSeite();
+  void ScriptSeite();
   // Why the number in the field of b is refused, empty when it is not.
   QString Zahlfehler(const TBindung& b) const;
   // A refused entry: beep, message, the field's page shown and the field focused.

@@ -19,6 +19,7 @@
 
 #include "app/basis/dialoge.h"
 #include "app/basis/hilfe.h"
+#include "app/basis/texte.h"
 #include "app/werkzeuge/upnfenster.h"
 #include "document/dokument.h"
 #include "model/format.h"
@@ -26,10 +27,6 @@
 namespace t21 {
 
 namespace {
-
-QString U(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 // The chart's left margin, so that the spin buttons stand under the bars.
 constexpr int kLinks = 46, kRechts = 8;
@@ -68,7 +65,7 @@ void TGanglinienDiagramm::paintEvent(QPaintEvent*) {
     p.drawLine(flaeche.left(), py, flaeche.right(), py);
     p.setPen(Qt::black);
     p.drawText(QRect(0, py - fm.height() / 2, kLinks - 4, fm.height()),
-               Qt::AlignRight | Qt::AlignVCenter, U(ZahlText(y, 1, false)));
+               Qt::AlignRight | Qt::AlignVCenter, Q(ZahlText(y, 1, false)));
   }
   const double b = double(flaeche.width()) / n;
   for (int i = 0; i < n; ++i) {
@@ -98,7 +95,7 @@ TFormGanglinien::TFormGanglinien(TDokument& dok, TGanglinienArt art, TDialoge& d
   auto* kopf = new QGridLayout;
   kopf->addWidget(new QLabel(QStringLiteral("ausgehend von Ganglinie"), this), 0, 0);
   FBasis = new QComboBox(this);
-  for (const std::string& n : FEditor.Namen()) FBasis->addItem(U(n));
+  for (const std::string& n : FEditor.Namen()) FBasis->addItem(Q(n));
   FBasis->setMinimumContentsLength(30);
   kopf->addWidget(FBasis, 0, 1);
   FIndex = new QLineEdit(this);
@@ -209,7 +206,7 @@ void TFormGanglinien::Aktualisieren() {
   const auto t = FEditor.Tabelle();
   for (int r = 0; r < static_cast<int>(t.size()); ++r) {
     const auto& z = t[static_cast<size_t>(r)];
-    const QString texte[3] = {U(z.Zeit), U(z.Wert), U(z.x)};
+    const QString texte[3] = {Q(z.Zeit), Q(z.Wert), Q(z.x)};
     for (int s = 0; s < 3; ++s) {
       auto* it = FTabelle->item(r, s);
       if (!it) {
@@ -231,7 +228,7 @@ void TFormGanglinien::Aktualisieren() {
 void TFormGanglinien::Ok() {
   const std::string m = FEditor.Anhaengen(FDok);
   if (!m.empty()) {
-    FDialoge.Meldung(this, U(m));
+    FDialoge.Meldung(this, Q(m));
     return;
   }
   accept();

@@ -14,16 +14,14 @@
 
 #include "app/basis/dialoge.h"
 #include "app/basis/hilfe.h"
+#include "app/basis/texte.h"
 #include "tools/regio.h"
 
 namespace t21 {
 
 namespace {
 
-QString U(const std::string& s) {
-  return QString::fromStdString(s);
-}
-QString U(const char* s) {
+QString Q(const char* s) {
   return QString::fromUtf8(s);
 }
 
@@ -46,14 +44,14 @@ TFormRegio::TFormRegio(const TSpenden& reihe, TDialoge& dialoge, QWidget* eltern
   const char* symbole[4] = {"AEo", "L", "dH", "CN"};
   const char* einheiten[4] = {"km2", "m", "m", "-"};
   for (int i = 0; i < 4; ++i) {
-    raster->addWidget(new QLabel(U(RegioLabel(static_cast<TRegioFeld>(i))), this), i, 0);
-    raster->addWidget(new QLabel(U(symbole[i]), this), i, 1);
+    raster->addWidget(new QLabel(Q(RegioLabel(static_cast<TRegioFeld>(i))), this), i, 0);
+    raster->addWidget(new QLabel(Q(symbole[i]), this), i, 1);
     auto* e = new QLineEdit(this);
     e->setAlignment(Qt::AlignRight);
     e->setMinimumWidth(90);
     FEingaben[static_cast<size_t>(i)] = e;
     raster->addWidget(e, i, 2);
-    raster->addWidget(new QLabel(U(einheiten[i]), this), i, 3);
+    raster->addWidget(new QLabel(Q(einheiten[i]), this), i, 3);
   }
   raster->addWidget(new QLabel(QStringLiteral("Hq1,pnat"), this), 4, 0, 1, 2);
   FAusgabe = new QLineEdit(this);
@@ -80,7 +78,7 @@ TFormRegio::TFormRegio(const TSpenden& reihe, TDialoge& dialoge, QWidget* eltern
   FCN->setToolTip(QStringLiteral("Doppelklick übernimmt den CN-Wert"));
   for (int r = 0; r < static_cast<int>(tabelle.size()); ++r) {
     const auto& z = tabelle[static_cast<size_t>(r)];
-    FCN->setItem(r, 0, new QTableWidgetItem(U(z.Bodennutzung)));
+    FCN->setItem(r, 0, new QTableWidgetItem(Q(z.Bodennutzung)));
     for (int s = 0; s < 4; ++s) {
       auto* it = new QTableWidgetItem(QString::number(z.Werte[static_cast<size_t>(s)]));
       it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -102,7 +100,7 @@ TFormRegio::TFormRegio(const TSpenden& reihe, TDialoge& dialoge, QWidget* eltern
   });
   g->addWidget(FCN);
   for (const char* t : BodentypTexte()) {
-    auto* l = new QLabel(U(t), gruppe);
+    auto* l = new QLabel(Q(t), gruppe);
     l->setWordWrap(true);
     g->addWidget(l);
   }
@@ -133,8 +131,8 @@ void TFormRegio::Rechnen() {
   for (int i = 0; i < 4; ++i)
     texte[static_cast<size_t>(i)] = FEingaben[static_cast<size_t>(i)]->text().toStdString();
   const TRegioErgebnis e = Regionalisierung(texte, FReihe);
-  FAusgabe->setText(U(RegioText(e)));
-  if (!e.Ok) FDialoge.Meldung(this, U(e.Meldung));
+  FAusgabe->setText(Q(RegioText(e)));
+  if (!e.Ok) FDialoge.Meldung(this, Q(e.Meldung));
 }
 
 }  // namespace t21

@@ -17,14 +17,11 @@
 
 #include "app/basis/dialoge.h"
 #include "app/basis/hilfe.h"
+#include "app/basis/texte.h"
 
 namespace t21 {
 
 namespace {
-
-QString U(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 char Dezimaltrenner() {
   const QString d = QLocale().decimalPoint();
@@ -66,8 +63,8 @@ TCalculator::TCalculator(TDialoge& dialoge, QWidget* eltern)
   FX->installEventFilter(this);
   connect(FX, &QLineEdit::textEdited, this, [this](const QString& t) {
     FR.SetzeX(t.toStdString());
-    FHex->setText(U(FR.Hex()));
-    FBin->setText(U(FR.Bin()));
+    FHex->setText(Q(FR.Hex()));
+    FBin->setText(Q(FR.Bin()));
   });
   haupt->addWidget(stapel);
 
@@ -216,13 +213,13 @@ void TCalculator::showEvent(QShowEvent* e) {
 }
 
 void TCalculator::Anzeigen() {
-  FT->setText(U(FR.T));
-  FZ->setText(U(FR.Z));
-  FY->setText(U(FR.Y));
-  if (FX->text() != U(FR.X)) FX->setText(U(FR.X));
-  FHex->setText(U(FR.Hex()));
-  FBin->setText(U(FR.Bin()));
-  FStatus->setText(U(FR.Status));
+  FT->setText(Q(FR.T));
+  FZ->setText(Q(FR.Z));
+  FY->setText(Q(FR.Y));
+  if (FX->text() != Q(FR.X)) FX->setText(Q(FR.X));
+  FHex->setText(Q(FR.Hex()));
+  FBin->setText(Q(FR.Bin()));
+  FStatus->setText(Q(FR.Status));
 }
 
 void TCalculator::XWaehlen() {
@@ -274,11 +271,11 @@ bool TCalculator::eventFilter(QObject* o, QEvent* e) {
     if (FR.VorTippen()) FX->clear();
     FX->insert(t.left(1));
     FR.SetzeX(FX->text().toStdString());
-    FT->setText(U(FR.T));
-    FZ->setText(U(FR.Z));
-    FY->setText(U(FR.Y));
-    FHex->setText(U(FR.Hex()));
-    FBin->setText(U(FR.Bin()));
+    FT->setText(Q(FR.T));
+    FZ->setText(Q(FR.Z));
+    FY->setText(Q(FR.Y));
+    FHex->setText(Q(FR.Hex()));
+    FBin->setText(Q(FR.Bin()));
     return true;
   }
   // X as the field holds it: the cursor may have edited it.

@@ -13,16 +13,9 @@
 
 #include "app/basis/dialoge.h"
 #include "app/basis/hilfe.h"
+#include "app/basis/texte.h"
 
 namespace t21 {
-
-namespace {
-
-QString U(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-}  // namespace
 
 TFormDefaultValues::TFormDefaultValues(TDataModule1& dm, TDialoge& dialoge, QWidget* eltern)
     : QDialog(eltern), FDM(dm), FEditor(dm) {
@@ -42,7 +35,7 @@ TFormDefaultValues::TFormDefaultValues(TDataModule1& dm, TDialoge& dialoge, QWid
   FListe->setColumnWidth(1, 253);
   FListe->horizontalHeader()->setStretchLastSection(true);
   for (int k = 0; k < FEditor.Anzahl(); ++k) {
-    auto* f = new QTableWidgetItem(U(FEditor.Zeilen()[static_cast<size_t>(k)].Feld));
+    auto* f = new QTableWidgetItem(Q(FEditor.Zeilen()[static_cast<size_t>(k)].Feld));
     f->setToolTip(f->text());
     FListe->setItem(k, 0, f);
     FListe->setItem(k, 1, new QTableWidgetItem);
@@ -103,17 +96,17 @@ TFormDefaultValues::TFormDefaultValues(TDataModule1& dm, TDialoge& dialoge, QWid
 void TFormDefaultValues::Werte() {
   for (int k = 0; k < FEditor.Anzahl(); ++k) {
     auto* w = FListe->item(k, 1);
-    w->setText(U(FEditor.Zeilen()[static_cast<size_t>(k)].Wert));
+    w->setText(Q(FEditor.Zeilen()[static_cast<size_t>(k)].Wert));
     w->setToolTip(w->text());
   }
 }
 
 void TFormDefaultValues::Zeile(int k) {
   if (k < 0 || k >= FEditor.Anzahl()) return;
-  FMin->setText(U(FEditor.MinText(k)));
-  FMax->setText(U(FEditor.MaxText(k)));
-  FTyp->setText(U(FEditor.TypText(k)));
-  FStandard->setText(U(FEditor.Zeilen()[static_cast<size_t>(k)].Standard));
+  FMin->setText(Q(FEditor.MinText(k)));
+  FMax->setText(Q(FEditor.MaxText(k)));
+  FTyp->setText(Q(FEditor.TypText(k)));
+  FStandard->setText(Q(FEditor.Zeilen()[static_cast<size_t>(k)].Standard));
 }
 
 void TFormDefaultValues::FeldZuruecksetzen() {
