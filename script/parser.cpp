@@ -233,8 +233,6 @@ TVariant TRechner::Binaer(unsigned char code, const TVariant& a, const TVariant&
   }
 }
 
-namespace {
-
 // The part of the date t that a date function gives.
 long long Datumsteil(unsigned char code, double t) {
   const TDatumTeile d = DecodeDateTime(t);
@@ -328,8 +326,6 @@ bool Zahlfunktion(unsigned char code, double x, double& y) {
       return false;
   }
 }
-
-}  // namespace
 
 void TRechner::Unaer(unsigned char code, TVariant& v) {
   const auto gleit = [&](double d) { v = TVariant::Gleitzahl(d); };
