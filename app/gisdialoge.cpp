@@ -13,6 +13,7 @@
 #include "austausch/gebiete_import.h"
 #include "cli/gis.h"
 #include "document/dokument.h"
+#include "model/elementarten.h"
 #include "storage/projektdatei.h"
 
 namespace t21 {
@@ -136,9 +137,12 @@ TGebieteImportDlg::TGebieteImportDlg(TDokument& dok, TDialoge& dialoge, QWidget*
   FEinwohner = new QComboBox(this);
   form->addRow(QStringLiteral("&Einwohner aus Feld:"), FEinwohner);
   FTyp = new QComboBox(this);
-  FTyp->addItem(QStringLiteral("MW-Netz"), QStringLiteral("KEM"));
-  FTyp->addItem(QStringLiteral("SW-Netz"), QStringLiteral("KES"));
-  FTyp->addItem(QStringLiteral("RW-Netz"), QStringLiteral("KER"));
+  // The sewer nets a catchment can be imported as, by caption and code.
+  for (const TElementTyp t : {TElementTyp::KEM, TElementTyp::KES, TElementTyp::KER}) {
+    const TElementArt& a = ElementArt(t);
+    FTyp->addItem(QString::fromUtf8(a.Bezeichnung.data(), std::ssize(a.Bezeichnung)),
+                  QString::fromUtf8(a.Code().data(), std::ssize(a.Code())));
+  }
   form->addRow(QStringLiteral("&Typ:"), FTyp);
   FNach = new QComboBox(this);
   FNach->addItem(kKeines);

@@ -2,6 +2,9 @@
 // the order of the menus and the bar.
 #include <QAction>
 #include <QToolBar>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/aktionen.h"
 #include "app/basis/dialoge.h"
@@ -9,7 +12,7 @@
 #include "app/gisdialoge.h"
 #include "app/hauptfenster.h"
 #include "document/dokument.h"
-#include "model/elements.h"
+#include "model/elementarten.h"
 #include "painting/zeichenansicht.h"
 
 namespace t21 {
@@ -21,6 +24,9 @@ using K = QKeySequence;
 
 QString U(const char* s) {
   return QString::fromUtf8(s);
+}
+QString Q(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 TAktion Menue(const char* ort, const char* name, const char* text) {
@@ -62,40 +68,29 @@ TAktion Knopf(const char* name, const char* text, const char* hinweis, const cha
   return a;
 }
 
-// The element palette of "&Einfügen" (type code, caption): each entry
-// presses the tool button of its type.
-const char* const kEinfuegen[][2] = {{"KEM", "&Mischwassernetz"},
-                                     {"KES", "&Schmutzwassernetz"},
-                                     {"KER", "&Regenwassernetz"},
-                                     {"RU", "Regen&überlauf"},
-                                     {"RUB", "Regenüberlauf&becken / Stauraumkanal"},
-                                     {"RKB", "Regenkl&ärbecken"},
-                                     {"OMA", "&Ortspezifische Massnahme"},
-                                     {"KLG", "&Kläranlage"},
-                                     {"EST", "&Einleitungsstelle"},
-                                     {"CON", "&Connector"},
-                                     {"REG", "Rege&nschreiber"},
-                                     {"AEO", "&oberirdisches Einzugsgebiet"},
-                                     {nullptr, nullptr},
-                                     {"LIN", "&Linie"},
-                                     {"REC", "Rec&hteck"},
-                                     {"CIR", "Kre&is / Ellipse"},
-                                     {"RRE", "Rechteck mit &gerundeten Kanten"},
-                                     {"RAU", "Rau&te"},
-                                     {"POL", "Pol&y-Linie"},
-                                     {"POG", "Polygo&n"},
-                                     {"TEX", "&Textfeld"},
-                                     {"DIM", "&Vermaßung"},
-                                     {"DOT", "&Punkt"},
-                                     {"IMP", "Schrift&feld"},
-                                     {"BMP", "&Bild"},
-                                     {"YON", "&Ja/Nein-Abfrage"}};
+// The graphic part of "&Einfügen" (type code, caption), after the element
+// kinds of the registry: each entry presses the tool button of its type.
+const char* const kEinfuegenGrafik[][2] = {
+    {"LIN", "&Linie"},           {"REC", "Rec&hteck"},
+    {"CIR", "Kre&is / Ellipse"}, {"RRE", "Rechteck mit &gerundeten Kanten"},
+    {"RAU", "Rau&te"},           {"POL", "Pol&y-Linie"},
+    {"POG", "Polygo&n"},         {"TEX", "&Textfeld"},
+    {"DIM", "&Vermaßung"},       {"DOT", "&Punkt"},
+    {"IMP", "Schrift&feld"},     {"BMP", "&Bild"},
+    {"YON", "&Ja/Nein-Abfrage"}};
 
-// The palettes of the tool bar: the network palette by type code (its hints
-// are the kinds' names, Typbezeichnung), wrapping into the second row before
-// AEK; the graphic palette as type code and hint.
-const char* const kNetzPalette[] = {"KEM", "KES", "KER", "AEO", "RU",  "RUB", "RKB", "OMA", "KLG",
-                                    "EST", "CON", "REG", "AEK", "VFL", "VBE", "VMU", "VRI", "VSC"};
+// The element kinds of the "&Einfügen" menu in its order.
+std::vector<const TElementArt*> EinfuegeArten() {
+  std::vector<const TElementArt*> r;
+  for (const TElementArt& a : ElementArten())
+    if (a.Menueplatz > 0) r.push_back(&a);
+  std::ranges::sort(r, {}, &TElementArt::Menueplatz);
+  return r;
+}
+
+// The element palette of the tool bar is the registry's (its hints are the
+// kinds' captions), wrapping into its second row; the graphic palette as
+// type code and hint.
 const char* const kGrafikPalette[][2] = {{"LIN", "Linie"},
                                          {"REC", "Rechteck"},
                                          {"CIR", "Ellipse / Kreis"},
@@ -281,20 +276,19 @@ void TMainFrm::AktionenUebrige(std::vector<TAktion>& t) {
                             [this] { ModellAbgleich(); }),
                      Menue("", "Modelle", "&Modelle"), Menue("", "Einfuegen", "&Einfügen")});
   // Each entry presses the tool button of its type.
-  for (const auto& [typ, text] : kEinfuegen) {
-    if (!typ) {
-      t.push_back(Trenner("Einfuegen"));
-      continue;
-    }
+  const auto eintrag = [&t](const QString& typ, const QString& text) {
     t.push_back({TEintrag::Befehl,
                  QStringLiteral("Einfuegen"),
-                 QStringLiteral("Einfuegen_%1Click").arg(U(typ)),
-                 U(text),
+                 QStringLiteral("Einfuegen_%1Click").arg(typ),
+                 text,
                  {},
                  {},
-                 U(typ),
-                 QStringLiteral("Knopf_") + U(typ)});
-  }
+                 typ,
+                 QStringLiteral("Knopf_") + typ});
+  };
+  for (const TElementArt* a : EinfuegeArten()) eintrag(Q(a->Code()), Q(a->Menuetext));
+  t.push_back(Trenner("Einfuegen"));
+  for (const auto& [typ, text] : kEinfuegenGrafik) eintrag(U(typ), U(text));
   t.insert(
       t.end(),
       {Menue("", "Zusaetzlich", "&Zusätzlich"),
@@ -326,27 +320,35 @@ void TMainFrm::AktionenLeiste(std::vector<TAktion>& t) {
     a.Ausfuehren = [this, w] { FEditor->SetzeWerkzeug(w); };
     return a;
   };
-  t.insert(
-      t.end(),
-      {Knopf("Neu", "Neu", "Neu", "Datei_NeuClick"),
-       Knopf("Oeffnen", "Öffnen", "Öffnen", "Datei_OeffnenClick"),
-       Knopf("Speichern", "Speichern", "Speichern", "Datei_SpeichernClick"),
-       Knopf("Drucken", "Drucken", "Drucken", "Datei_DruckenClick"), Trenner("Leiste"),
-       werkzeug("Einzelauswahl", "Auswahl", "Einzelauswahl"),
-       werkzeug("SchnittAuswahl", "Schnitt", "Schnitt-Auswahl"),
-       werkzeug("FensterAuswahl", "Fenster", "Fenster-Auswahl"),
-       werkzeug("Verschieben", "Verschieben", "verschieben"),
-       werkzeug("Zoomen", "Zoomen", "zoomen"), Trenner("Leiste"),
-       Knopf("AllesZoomen", "Alles", "alles zoomen", "Ansicht_Zoom_GesamtClick"),
-       Knopf("MarkierteZoomen", "Markierte", "markierte zoomen", "Ansicht_Zoom_MarkierteClick"),
-       Trenner("Leiste"), Knopf("NET", "NET", "geschlossenes Siedlungsgebiet", "", [this] {
-         FEditor->SetzeWerkzeug(U(kEinzelauswahl));
-         ProjektdialogOeffnen();
-       })});
-  for (const char* typ : kNetzPalette) {
-    if (U(typ) == QStringLiteral("AEK"))
+  t.insert(t.end(), {Knopf("Neu", "Neu", "Neu", "Datei_NeuClick"),
+                     Knopf("Oeffnen", "Öffnen", "Öffnen", "Datei_OeffnenClick"),
+                     Knopf("Speichern", "Speichern", "Speichern", "Datei_SpeichernClick"),
+                     Knopf("Drucken", "Drucken", "Drucken", "Datei_DruckenClick"),
+                     Trenner("Leiste"), werkzeug("Einzelauswahl", "Auswahl", "Einzelauswahl"),
+                     werkzeug("SchnittAuswahl", "Schnitt", "Schnitt-Auswahl"),
+                     werkzeug("FensterAuswahl", "Fenster", "Fenster-Auswahl"),
+                     werkzeug("Verschieben", "Verschieben", "verschieben"),
+                     werkzeug("Zoomen", "Zoomen", "zoomen"), Trenner("Leiste"),
+                     Knopf("AllesZoomen", "Alles", "alles zoomen", "Ansicht_Zoom_GesamtClick"),
+                     Knopf("MarkierteZoomen", "Markierte", "markierte zoomen",
+                           "Ansicht_Zoom_MarkierteClick"),
+                     Trenner("Leiste")});
+  // The root's button opens the project dialog.
+  const TElementArt& netz = ElementArt(TElementTyp::NET);
+  const std::string wurzel(netz.Code());
+  t.push_back(
+      Knopf(wurzel.c_str(), wurzel.c_str(), std::string(netz.Bezeichnung).c_str(), "", [this] {
+        FEditor->SetzeWerkzeug(U(kEinzelauswahl));
+        ProjektdialogOeffnen();
+      }));
+  int zeile = 1;
+  for (const TElementArt& a : ElementArten()) {
+    if (a.Palettenzeile == 0) continue;
+    if (a.Palettenzeile != zeile)
       t.push_back({TEintrag::Umbruch, QStringLiteral("Leiste"), {}, {}});
-    t.push_back(werkzeug(typ, typ, Typbezeichnung(typ).c_str(), typ));
+    zeile = a.Palettenzeile;
+    const std::string typ(a.Code()), hinweis(a.Bezeichnung);
+    t.push_back(werkzeug(typ.c_str(), typ.c_str(), hinweis.c_str(), typ.c_str()));
   }
   t.push_back(Trenner("Leiste"));
   for (const auto& [typ, hinweis] : kGrafikPalette) t.push_back(werkzeug(typ, typ, hinweis, typ));
@@ -371,12 +373,12 @@ void TMainFrm::MenuesAnlegen() {
   FWerkzeuge = FAktionen.Leisten.front();
   FModelleMenue = FAktionen.Menue.at(QStringLiteral("Modelle"));
   Aktion("Knopf_Einzelauswahl")->setChecked(true);
-  // "&Werkzeugleiste": the graphic palette, and the network buttons but AEO,
-  // AEK and the infiltration buttons.
-  FHydroKnoepfe.push_back(Aktion("Knopf_NET"));
-  const QStringList bleiben = {"AEO", "AEK", "VFL", "VBE", "VMU", "VRI", "VSC"};
-  for (const char* typ : kNetzPalette)
-    if (!bleiben.contains(U(typ))) FHydroKnoepfe.push_back(Aktion(QStringLiteral("Knopf_") + typ));
+  // "&Werkzeugleiste": the graphic palette, and the root's button with the
+  // network buttons the registry marks as switched.
+  FHydroKnoepfe.push_back(
+      Aktion(QStringLiteral("Knopf_") + Q(ElementArt(TElementTyp::NET).Code())));
+  for (const TElementArt& a : ElementArten())
+    if (a.Schaltbar) FHydroKnoepfe.push_back(Aktion(QStringLiteral("Knopf_") + Q(a.Code())));
   for (const auto& [typ, hinweis] : kGrafikPalette)
     FGrafikKnoepfe.push_back(Aktion(QStringLiteral("Knopf_") + typ));
   // The drawing handles Ctrl+E itself (the editor of its current shape).

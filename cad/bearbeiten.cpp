@@ -101,9 +101,9 @@ std::string FreierName(const TCadModel& m, std::string_view name) {
 bool KannErzeugen(const TCadModel& m, std::string_view typ, std::string* meldung) {
   const std::string t = RegisteredShapeType(typ);
   if (t.empty()) return false;
-  if (t == "NET") {
+  if (const TShapeArt* a = ShapeArtVon(t); a && a->Art == TElementTyp::NET) {
     for (int i = 0; i < m.Count(); ++i) {
-      if (m.GetNode(i)->Typ() == "NET") {
+      if (m.GetNode(i)->Ist(TElementTyp::NET)) {
         if (meldung) *meldung = kMeldungZweiteWurzel;
         return false;
       }
@@ -163,15 +163,8 @@ TAnschlussTreffer AnschlussBei(const TCadModel& m, const TAnsicht& v, TPixel p, 
       punkte.push_back({DockAb(*s, v), TAnschluss::Ab});
       punkte.push_back({DockZu(*s, v), TAnschluss::Zu});
     }
-    if (IstKlasse(*s, "EBW") && !IstKlasse(*s, "VERSICKERUNG")) {
-      punkte.push_back({DockKUE(*s, v), TAnschluss::KUE});
-      if (s->Typ() != "RU") punkte.push_back({DockBUE(*s, v), TAnschluss::BUE});
-    } else if (s->IsOMA()) {
-      punkte.push_back({DockKUE(*s, v), TAnschluss::KUE});
-      punkte.push_back({DockBUE(*s, v), TAnschluss::BUE});
-    } else if (s->IsEinleitung()) {
-      punkte.push_back({DockKUE(*s, v), TAnschluss::KUE});
-    }
+    if (s->Art()->HatKUE) punkte.push_back({DockKUE(*s, v), TAnschluss::KUE});
+    if (s->Art()->HatBUE) punkte.push_back({DockBUE(*s, v), TAnschluss::BUE});
     TAnschlussTreffer best;
     long long naechste = static_cast<long long>(toleranz) * toleranz;
     for (const auto& [q, art] : punkte) {
@@ -252,7 +245,7 @@ TCadShape* TeileLink(TCadShape& s, int sender, const TAnsicht& v, std::string* m
       break;
   }
   const TPixel bis = DockZu(*ziel, v);
-  const std::string typ = s.Typ() == "DOT" ? "DOT" : "CON";
+  const std::string typ = s.Typ() == "DOT" ? "DOT" : Typcode(TElementTyp::CON);
   const std::string name = NamensVorschlag(*m, typ);
   const int mx = (von.X + bis.X) / 2, my = (von.Y + bis.Y) / 2;
   TCadShape* con = m->CreateShape(typ, name, v.PaperX(mx - 6), v.PaperY(my + 6));

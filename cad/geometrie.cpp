@@ -53,13 +53,21 @@ TKette Klassenkette(std::string_view typ) {
   if (Ist(typ, "Chord") || Ist(typ, "PIE")) return {typ, "Arc", "LIN"};
   if (In(typ, {"RRE", "RAU", "YON", "IMP", "CIR", "BMP"})) return {typ, "REC"};
   if (Ist(typ, "POG")) return {"POG", "POL"};
-  if (Ist(typ, "RU") || Ist(typ, "RUB")) return {typ, "EBW", "M3Shape"};
-  if (Ist(typ, "RKB")) return {"RKB", "RUB", "EBW", "M3Shape"};
-  if (In(typ, {"VFL", "VMU", "VRI", "VBE", "VSC"})) return {typ, "VERSICKERUNG", "EBW", "M3Shape"};
-  if (In(typ, {"KEM", "KES", "KER", "AEO", "AEK"})) return {typ, "KEZ", "M3Shape"};
-  if (Ist(typ, "CON") || Ist(typ, "KLG")) return {typ, "M3Ellipse", "M3Shape"};
-  if (In(typ, {"OMA", "EST", "REG", "NET"})) return {typ, "M3Shape"};
   return {typ};
+}
+
+// The chain of an element kind: its code, then its classes (cad/artenregister.h).
+TKette Klassenkette(const TShapeArt& a) {
+  TKette k{a.Code};
+  for (const std::string_view c : a.Klassen)
+    if (!c.empty()) k.Klassen[k.Anzahl++] = c;
+  return k;
+}
+
+bool InKette(const TKette& kette, std::string_view klasse) {
+  for (const std::string_view k : kette)
+    if (Ist(k, klasse)) return true;
+  return false;
 }
 
 // Shapes whose box is the figure itself: turning it would distort them.
@@ -107,7 +115,7 @@ TPixel Mitte(const TCadShape& s, const TAnsicht& v) {
 }
 
 bool DocksInDerMitte(const TCadShape& s) {
-  return Ist(s.Typ(), "CON") || Ist(s.Typ(), "DOT");
+  return s.IsConnector() || Ist(s.Typ(), "DOT");
 }
 
 // The test rectangle in drawing units and its four edges.
@@ -263,13 +271,13 @@ double TAnsicht::PaperY(double py) const {
 // ------------------------------------------------------------------ classes
 
 bool IstKlasse(std::string_view typ, std::string_view klasse) {
-  for (const std::string_view k : Klassenkette(typ))
-    if (Ist(k, klasse)) return true;
-  return false;
+  if (const TShapeArt* a = ShapeArtVon(typ)) return InKette(Klassenkette(*a), klasse);
+  return InKette(Klassenkette(typ), klasse);
 }
 
 bool IstKlasse(const TCadShape& s, std::string_view klasse) {
-  return IstKlasse(s.Typ(), klasse);
+  if (const TShapeArt* a = s.Art()) return InKette(Klassenkette(*a), klasse);
+  return InKette(Klassenkette(s.Typ()), klasse);
 }
 
 // ----------------------------------------------------------------- extents
@@ -445,7 +453,7 @@ TPixel DockKUE(const TCadShape& s, const TAnsicht& v) {
   if (DocksInDerMitte(s)) return Mitte(s, v);
   if (Ist(s.Typ(), "YON")) return YonAusgang(s, v, false);
   const bool h = s.HGespiegelt, vg = s.VGespiegelt;
-  if (Ist(s.Typ(), "RU")) {
+  if (s.Art() && s.Art()->Symbol == TSymbol::Ueberlauf) {
     const auto d = Rahmen(s, v);
     switch (s.Ausrichtung) {
       case 3:
@@ -548,7 +556,7 @@ TLinkLinien LinkLinien(const TCadShape& s, const TAnsicht& v) {
     if (s.ShowArrows) l.Pfeil = LinkPfeil(von, bis);
     linien.push_back(l);
   };
-  const bool gebiet = IstKlasse(s, "KEZ");
+  const bool gebiet = s.IsEinzugsgebiet();
   if (const TCadShape* p = s.Parent(); p && p->Visible && v.ShowParent)
     linie(TLinkArt::Parent, DockAb(s, v), DockZu(*p, v));
   if (const TCadShape* k = s.KUE(); k && k->Visible) {
@@ -697,7 +705,7 @@ bool RectOnShape(const TCadShape& s, const TAnsicht& v, const TPixelRect& r) {
     const double dx = p.X - m.X, dy = p.Y - m.Y;
     return radius * radius >= dx * dx + dy * dy;
   }
-  if (IstKlasse(s, "KEZ")) {
+  if (s.IsEinzugsgebiet()) {
     const auto d = SymbolDreieck(s, v);
     if (!d) return false;
     const auto& [a, b, c] = *d;
@@ -917,18 +925,36 @@ bool MakeVisible(const TCadShape& sh, TAnsicht& v) {
 
 void CountShapes(TShapeCounter& c, const TCadShape& sh) {
   ++c.Total;
+  // Element shapes by their kind (the root is not counted by kind).
+  static constexpr std::array<int TShapeCounter::*, kArtenAnzahl> kNachArt{nullptr,
+                                                                           &TShapeCounter::KEM,
+                                                                           &TShapeCounter::KES,
+                                                                           &TShapeCounter::KER,
+                                                                           &TShapeCounter::AEO,
+                                                                           &TShapeCounter::RUE,
+                                                                           &TShapeCounter::RUB,
+                                                                           &TShapeCounter::RKB,
+                                                                           &TShapeCounter::OMA,
+                                                                           &TShapeCounter::KLG,
+                                                                           &TShapeCounter::EST,
+                                                                           &TShapeCounter::CON,
+                                                                           &TShapeCounter::REG,
+                                                                           &TShapeCounter::AEK,
+                                                                           &TShapeCounter::VFL,
+                                                                           &TShapeCounter::VBE,
+                                                                           &TShapeCounter::VMU,
+                                                                           &TShapeCounter::VRI,
+                                                                           &TShapeCounter::VSC};
+  if (const TShapeArt* a = sh.Art()) {
+    if (auto feld = kNachArt[static_cast<size_t>(a->Art)]) ++(c.*feld);
+    return;
+  }
   const std::pair<std::string_view, int TShapeCounter::*> reihe[] = {
-      {"KES", &TShapeCounter::KES}, {"KER", &TShapeCounter::KER}, {"KEM", &TShapeCounter::KEM},
-      {"RU", &TShapeCounter::RUE},  {"RKB", &TShapeCounter::RKB}, {"RUB", &TShapeCounter::RUB},
-      {"KLG", &TShapeCounter::KLG}, {"OMA", &TShapeCounter::OMA}, {"EST", &TShapeCounter::EST},
-      {"CON", &TShapeCounter::CON}, {"REG", &TShapeCounter::REG}, {"LIN", &TShapeCounter::LIN},
-      {"BMP", &TShapeCounter::BMP}, {"RRE", &TShapeCounter::RRE}, {"CIR", &TShapeCounter::CIR},
-      {"DOT", &TShapeCounter::DOT}, {"IMP", &TShapeCounter::IMP}, {"TEX", &TShapeCounter::TEX},
-      {"Dim", &TShapeCounter::DIM}, {"RAU", &TShapeCounter::RAU}, {"YON", &TShapeCounter::YON},
-      {"REC", &TShapeCounter::REC}, {"POG", &TShapeCounter::POG}, {"POL", &TShapeCounter::POL},
-      {"AEO", &TShapeCounter::AEO}, {"AEK", &TShapeCounter::AEK}, {"VFL", &TShapeCounter::VFL},
-      {"VBE", &TShapeCounter::VBE}, {"VMU", &TShapeCounter::VMU}, {"VRI", &TShapeCounter::VRI},
-      {"VSC", &TShapeCounter::VSC},
+      {"LIN", &TShapeCounter::LIN}, {"BMP", &TShapeCounter::BMP}, {"RRE", &TShapeCounter::RRE},
+      {"CIR", &TShapeCounter::CIR}, {"DOT", &TShapeCounter::DOT}, {"IMP", &TShapeCounter::IMP},
+      {"TEX", &TShapeCounter::TEX}, {"Dim", &TShapeCounter::DIM}, {"RAU", &TShapeCounter::RAU},
+      {"YON", &TShapeCounter::YON}, {"REC", &TShapeCounter::REC}, {"POG", &TShapeCounter::POG},
+      {"POL", &TShapeCounter::POL},
   };
   for (const auto& [klasse, feld] : reihe)
     if (IstKlasse(sh, klasse)) {

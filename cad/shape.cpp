@@ -14,36 +14,35 @@ namespace {
 
 struct ShapeTypeInfo {
   std::string_view code;
-  bool m3;
   double width, height;
 };
 
-// Brush colours of the network shapes (0x00BBGGRR).
+// Brush colours of graphic shapes with one of their own (0x00BBGGRR); the
+// network shapes take theirs from their kind.
 int Pinselfarbe(std::string_view typ) {
-  if (typ == "KEM" || typ == "RU" || typ == "RUB") return 0x00FFFF;   // yellow
-  if (typ == "KES") return 0x0000FF;                                  // red
-  if (typ == "KER" || typ == "RKB" || typ == "EST") return 0xF0CAA6;  // sky blue
-  if (typ == "AEO" || typ == "OMA" || typ == "KLG") return 0x008000;  // green
-  if (typ == "AEK" || typ == "VFL" || typ == "VMU" || typ == "VRI" || typ == "VBE" || typ == "VSC")
-    return 0xFFFF00;  // aqua
-  if (typ == "REG" || typ == "YON") return 0xFFFFFF;
+  if (typ == "YON") return 0xFFFFFF;
   return -1;
 }
 
-// Registered shape classes with the construction size of their box.
-constexpr std::array<ShapeTypeInfo, 35> kShapeTypes{{
-    {"CIR", false, 50, 50},   {"Arc", false, 50, 50}, {"Chord", false, 50, 50},
-    {"PIE", false, 100, 100}, {"POG", false, 0, 0},   {"POL", false, 0, 0},
-    {"Dim", false, 0, 0},     {"LIN", false, 0, 0},   {"TEX", false, 0, 0},
-    {"REC", false, 50, 50},   {"RRE", false, 50, 50}, {"DOT", false, 12, 12},
-    {"IMP", false, 0, 0},     {"BMP", false, 50, 50}, {"RAU", false, 50, 50},
-    {"YON", false, 50, 50},   {"RU", true, 50, 50},   {"RUB", true, 70, 50},
-    {"RKB", true, 70, 50},    {"OMA", true, 70, 50},  {"KLG", true, 50, 50},
-    {"EST", true, 50, 20},    {"KEM", true, 50, 50},  {"KES", true, 50, 50},
-    {"KER", true, 50, 50},    {"CON", true, 12, 12},  {"NET", true, 0, 0},
-    {"REG", true, 50, 50},    {"AEO", true, 50, 50},  {"VFL", true, 50, 50},
-    {"VMU", true, 50, 50},    {"VRI", true, 50, 50},  {"VBE", true, 50, 50},
-    {"VSC", true, 50, 50},    {"AEK", true, 50, 50},
+// Registered graphic shape classes with the construction size of their box;
+// the network shapes are the element kinds (cad/artenregister.h).
+constexpr std::array<ShapeTypeInfo, 16> kShapeTypes{{
+    {"CIR", 50, 50},
+    {"Arc", 50, 50},
+    {"Chord", 50, 50},
+    {"PIE", 100, 100},
+    {"POG", 0, 0},
+    {"POL", 0, 0},
+    {"Dim", 0, 0},
+    {"LIN", 0, 0},
+    {"TEX", 0, 0},
+    {"REC", 50, 50},
+    {"RRE", 50, 50},
+    {"DOT", 12, 12},
+    {"IMP", 0, 0},
+    {"BMP", 50, 50},
+    {"RAU", 50, 50},
+    {"YON", 50, 50},
 }};
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -59,6 +58,12 @@ const ShapeTypeInfo* FindType(std::string_view typ) {
   return nullptr;
 }
 
+const TShapeArt* FindArt(std::string_view typ) {
+  for (const TShapeArt& a : ShapeArten())
+    if (EqualNoCase(a.Code, typ)) return &a;
+  return nullptr;
+}
+
 bool In(std::string_view typ, std::initializer_list<std::string_view> codes) {
   return std::find(codes.begin(), codes.end(), typ) != codes.end();
 }
@@ -66,38 +71,43 @@ bool In(std::string_view typ, std::initializer_list<std::string_view> codes) {
 }  // namespace
 
 bool IsRegisteredShapeType(std::string_view typ) {
-  return FindType(typ) != nullptr;
+  return FindType(typ) || FindArt(typ);
 }
 
 std::string RegisteredShapeType(std::string_view typ) {
-  const auto* t = FindType(typ);
-  return t ? std::string(t->code) : std::string();
+  if (const auto* t = FindType(typ)) return std::string(t->code);
+  if (const auto* a = FindArt(typ)) return std::string(a->Code);
+  return {};
 }
 
 bool IsM3ShapeType(std::string_view typ) {
-  const auto* t = FindType(typ);
-  return t && t->m3;
+  return FindArt(typ) != nullptr;
 }
 
 // ---------------------------------------------------------------- TCadShape
 
-TCadShape::TCadShape(std::string typ) : FTyp(std::move(typ)) {
-  const auto* info = FindType(FTyp);
-  FM3 = info && info->m3;
-  if (info) {
+TCadShape::TCadShape(std::string typ) : FTyp(std::move(typ)), FArt(ShapeArtVon(FTyp)) {
+  int farbe = -1;
+  if (FArt) {
+    X2 = FArt->Breite;
+    Y2 = FArt->Hoehe;
+    farbe = FArt->Pinselfarbe;
+    bmp = FArt->Bild;
+  } else if (const auto* info = FindType(FTyp)) {
     X2 = info->width;
     Y2 = info->height;
+    farbe = Pinselfarbe(FTyp);
   }
-  if (const int farbe = Pinselfarbe(FTyp); farbe >= 0 && FTyp != "CON") {
+  if (farbe >= 0) {
     Brush.Color = farbe;
     Brush.Style = 0;  // solid
   }
   if (FTyp == "RRE") X3 = Y3 = 15;
   Grafikwerte();
-  if (FM3) {
+  if (FArt) {
     Ausrichtung = 9;
-    TextPos = FTyp == "CON" ? 0 : 12;
-    Visible = FTyp != "NET";
+    TextPos = FArt->TextPos;
+    Visible = FArt->Art != TElementTyp::NET;  // the root is not drawn
   }
 }
 
@@ -121,25 +131,7 @@ void TCadShape::Grafikwerte() {
     Ausrichtung = 9;
   } else if (FTyp == "Dim") {
     Fmt = "%f";
-  } else if (FTyp == "VFL") {
-    bmp = 70;
-  } else if (FTyp == "VBE") {
-    bmp = 71;
-  } else if (FTyp == "VMU") {
-    bmp = 72;
-  } else if (FTyp == "VRI") {
-    bmp = 73;
-  } else if (FTyp == "VSC") {
-    bmp = 74;
   }
-}
-
-bool TCadShape::IsBauwerk() const {
-  return In(FTyp, {"RU", "RUB", "RKB"});
-}
-
-bool TCadShape::IsEinzugsgebiet() const {
-  return In(FTyp, {"KEM", "KES", "KER", "AEO", "AEK"});
 }
 
 bool TCadShape::IsRoot() const {
@@ -281,9 +273,9 @@ int TCadModel::IndexOf(const TCadShape* s) const {
 }
 
 TCadShape* TCadModel::CreateShape(std::string_view typ, std::string_view name, double x, double y) {
-  const auto* info = FindType(typ);
-  if (!info) return nullptr;
-  auto s = std::make_unique<TCadShape>(std::string(info->code));
+  const std::string code = RegisteredShapeType(typ);
+  if (code.empty()) return nullptr;
+  auto s = std::make_unique<TCadShape>(code);
   s->Name = std::string(name);
   // The box keeps the size the shape was constructed with.
   const double w = s->X2 - s->X1, h = s->Y2 - s->Y1;
@@ -466,20 +458,14 @@ bool WithConnectorRule(const TCadShape* p, const TCadShape* n, int depth, Rule r
 bool NodeBase(const TCadShape* p, const TCadShape* n, int depth) {
   if (!p) return true;
   if (depth > kMaxRuleDepth) return false;
+  if (const TShapeArt* t = p->Art()) {
+    if (t->Durchlaessig) return NodeRule(p->Parent(), n, depth + 1);
+    if (t->NimmtAlle) return n->IsM3Shape();
+    return n->Art() && t->Zufluesse.Enthaelt(n->Art()->Art);
+  }
   const std::string& t = p->Typ();
-  const std::string& s = n->Typ();
-  if (t == "CON") return NodeRule(p->Parent(), n, depth + 1);
-  if (t == "EST") return In(s, {"KLG", "KER", "OMA", "CON", "RKB", "EST", "AEO"});
-  if (In(t, {"VFL", "VBE", "VMU", "VRI", "VSC"})) return s == "AEK";
-  if (t == "KER") return In(s, {"KLG", "KER", "OMA", "CON", "RKB", "AEO"});
-  if (t == "RKB") return In(s, {"KER", "OMA", "CON", "RKB"});
-  if (t == "OMA")
-    return In(s, {"KEM", "KER", "KES", "OMA", "RU", "RKB", "RUB", "CON", "AEO", "KLG"});
-  if (In(t, {"RU", "RUB", "KLG", "KES", "KEM"}))
-    return In(s, {"KEM", "KER", "KES", "OMA", "RU", "RKB", "RUB", "CON", "AEO"});
   if (In(t, {"REC", "RRE", "CIR", "YON", "RAU", "DOT"}))
-    return In(s, {"REC", "RRE", "CIR", "YON", "RAU", "DOT"});
-  if (t == "NET") return n->IsM3Shape();
+    return In(n->Typ(), {"REC", "RRE", "CIR", "YON", "RAU", "DOT"});
   return false;
 }
 
@@ -492,11 +478,11 @@ bool AbsRule(const TCadShape* p, const TCadShape* n, int depth);
 bool AbsBase(const TCadShape* p, const TCadShape* n, int depth) {
   if (!p) return true;
   if (depth > kMaxRuleDepth) return false;
-  const std::string& t = p->Typ();
-  if (t == "CON") return AbsRule(p->Parent(), n, depth + 1);
-  if (In(t, {"KEM", "KER", "KES", "OMA", "RU", "RKB", "RUB", "EST", "KLG"}))
-    return In(n->Typ(), {"RUB", "RKB", "OMA", "RU", "EST"});
-  if (In(t, {"REC", "RRE", "CIR", "YON", "RAU", "DOT"})) return n->Typ() == "YON";
+  if (const TShapeArt* t = p->Art()) {
+    if (t->Durchlaessig) return AbsRule(p->Parent(), n, depth + 1);
+    return t->NimmtUeberlauf && n->Art() && n->Art()->HatKUE;
+  }
+  if (In(p->Typ(), {"REC", "RRE", "CIR", "YON", "RAU", "DOT"})) return n->Typ() == "YON";
   return false;
 }
 

@@ -12,6 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "cad/artenregister.h"
+
 namespace t21 {
 
 class TCadModel;
@@ -79,17 +81,22 @@ class TCadShape {
   TCadShape(const TCadShape&) = delete;
   TCadShape& operator=(const TCadShape&) = delete;
 
-  // Type code of the shape ("KEM", "RU", "Arc", ...).
+  // Type code of the shape (its element kind's code, or "Arc", "REC", ...).
   const std::string& Typ() const { return FTyp; }
 
+  // The element kind of a network shape (cad/artenregister.h); nullptr for a
+  // graphic shape.
+  const TShapeArt* Art() const { return FArt; }
+  bool Ist(TElementTyp a) const { return FArt && FArt->Art == a; }
+
   // Kinds the compute pass and the connection rules ask for.
-  bool IsM3Shape() const { return FM3; }  // a network (element) shape
-  bool IsRegenschreiber() const { return FTyp == "REG"; }
-  bool IsBauwerk() const;  // RU, RUB, RKB (structure shapes)
-  bool IsOMA() const { return FTyp == "OMA"; }
-  bool IsConnector() const { return FTyp == "CON"; }
-  bool IsEinleitung() const { return FTyp == "EST"; }
-  bool IsEinzugsgebiet() const;  // KEM, KES, KER, AEO, AEK
+  bool IsM3Shape() const { return FArt != nullptr; }  // a network (element) shape
+  bool IsRegenschreiber() const { return Ist(TElementTyp::REG); }
+  bool IsBauwerk() const { return FArt && FArt->Bauwerk; }  // structure shapes
+  bool IsOMA() const { return Ist(TElementTyp::OMA); }
+  bool IsConnector() const { return Ist(TElementTyp::CON); }
+  bool IsEinleitung() const { return Ist(TElementTyp::EST); }
+  bool IsEinzugsgebiet() const { return FArt && FArt->Einzugsgebiet; }
   bool IsRoot() const;
 
   // The upstream list: every shape that links here, in link order; a shape
@@ -169,7 +176,7 @@ class TCadShape {
   void Grafikwerte();                      // construction values of graphic shapes
 
   std::string FTyp;
-  bool FM3 = false;
+  const TShapeArt* FArt = nullptr;
   std::unique_ptr<TCadData> FData;
   TCadShape* FParent = nullptr;
   TCadShape* FKUE = nullptr;

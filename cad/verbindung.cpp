@@ -1,7 +1,7 @@
 #include "cad/verbindung.h"
 
-#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include "cad/shape.h"
 
@@ -11,53 +11,25 @@ namespace {
 
 // A kind's name and its forms with the indefinite article, as the reasons
 // need them.
-struct TArt {
+struct TName {
   std::string_view Code, Name, Nominativ, Akkusativ, Dativ, Genitiv;
 };
 
-// In the order the reasons list what is allowed: the plant and the
-// structures first, the connector last.
-constexpr TArt kArten[] = {
-    {"KLG", "Kläranlage", "eine Kläranlage", "eine Kläranlage", "einer Kläranlage",
-     "einer Kläranlage"},
-    {"RU", "Regenüberlauf", "ein Regenüberlauf", "einen Regenüberlauf", "einem Regenüberlauf",
-     "eines Regenüberlaufs"},
-    {"RUB", "Regenüberlaufbecken", "ein Regenüberlaufbecken", "ein Regenüberlaufbecken",
-     "einem Regenüberlaufbecken", "eines Regenüberlaufbeckens"},
-    {"RKB", "Regenklärbecken", "ein Regenklärbecken", "ein Regenklärbecken",
-     "einem Regenklärbecken", "eines Regenklärbeckens"},
-    {"OMA", "ortsspezifische Maßnahme", "eine ortsspezifische Maßnahme",
-     "eine ortsspezifische Maßnahme", "einer ortsspezifischen Maßnahme",
-     "einer ortsspezifischen Maßnahme"},
-    {"KEM", "Mischwassernetz", "ein Mischwassernetz", "ein Mischwassernetz",
-     "einem Mischwassernetz", "eines Mischwassernetzes"},
-    {"KES", "Schmutzwassernetz", "ein Schmutzwassernetz", "ein Schmutzwassernetz",
-     "einem Schmutzwassernetz", "eines Schmutzwassernetzes"},
-    {"KER", "Regenwassernetz", "ein Regenwassernetz", "ein Regenwassernetz",
-     "einem Regenwassernetz", "eines Regenwassernetzes"},
-    {"AEO", "oberirdisches Einzugsgebiet", "ein oberirdisches Einzugsgebiet",
-     "ein oberirdisches Einzugsgebiet", "einem oberirdischen Einzugsgebiet",
-     "eines oberirdischen Einzugsgebiets"},
-    {"AEK", "Teilfläche (AEV)", "eine Teilfläche (AEV)", "eine Teilfläche (AEV)",
-     "einer Teilfläche (AEV)", "einer Teilfläche (AEV)"},
-    {"EST", "Einleitungsstelle", "eine Einleitungsstelle", "eine Einleitungsstelle",
-     "einer Einleitungsstelle", "einer Einleitungsstelle"},
-    {"VFL", "Versickerungsfläche", "eine Versickerungsfläche", "eine Versickerungsfläche",
-     "einer Versickerungsfläche", "einer Versickerungsfläche"},
-    {"VBE", "Versickerungsbecken", "ein Versickerungsbecken", "ein Versickerungsbecken",
-     "einem Versickerungsbecken", "eines Versickerungsbeckens"},
-    {"VMU", "Versickerungsmulde", "eine Versickerungsmulde", "eine Versickerungsmulde",
-     "einer Versickerungsmulde", "einer Versickerungsmulde"},
-    {"VRI", "Versickerungsrigole", "eine Versickerungsrigole", "eine Versickerungsrigole",
-     "einer Versickerungsrigole", "einer Versickerungsrigole"},
-    {"VSC", "Versickerungsschacht", "ein Versickerungsschacht", "einen Versickerungsschacht",
-     "einem Versickerungsschacht", "eines Versickerungsschachts"},
-    {"REG", "Regenschreiber", "ein Regenschreiber", "einen Regenschreiber", "einem Regenschreiber",
-     "eines Regenschreibers"},
-    {"CON", "Connector", "ein Connector", "einen Connector", "einem Connector", "eines Connectors"},
-    {"NET", "geschlossenes Siedlungsgebiet", "das geschlossene Siedlungsgebiet",
-     "das geschlossene Siedlungsgebiet", "dem geschlossenen Siedlungsgebiet",
-     "des geschlossenen Siedlungsgebiets"},
+TName NameVon(const TShapeArt& a) {
+  return {a.Code, a.Name, a.Nominativ, a.Akkusativ, a.Dativ, a.Genitiv};
+}
+
+// The element kinds in the order the reasons list what is allowed: the
+// plant and the structures first, the connector and the root last.
+constexpr TElementTyp kNennfolge[] = {
+    TElementTyp::KLG, TElementTyp::RU,  TElementTyp::RUB, TElementTyp::RKB, TElementTyp::OMA,
+    TElementTyp::KEM, TElementTyp::KES, TElementTyp::KER, TElementTyp::AEO, TElementTyp::AEK,
+    TElementTyp::EST, TElementTyp::VFL, TElementTyp::VBE, TElementTyp::VMU, TElementTyp::VRI,
+    TElementTyp::VSC, TElementTyp::REG, TElementTyp::CON, TElementTyp::NET};
+static_assert(std::size(kNennfolge) == kArtenAnzahl);
+
+// The graphic shapes, after the element kinds.
+constexpr TName kGrafik[] = {
     {"REC", "Rechteck", "ein Rechteck", "ein Rechteck", "einem Rechteck", "eines Rechtecks"},
     {"RRE", "abgerundetes Rechteck", "ein abgerundetes Rechteck", "ein abgerundetes Rechteck",
      "einem abgerundeten Rechteck", "eines abgerundeten Rechtecks"},
@@ -82,12 +54,15 @@ constexpr TArt kArten[] = {
     {"BMP", "Bild", "ein Bild", "ein Bild", "einem Bild", "eines Bilds"},
 };
 
-const TArt& Art(std::string_view typ) {
-  for (const TArt& a : kArten)
+TName Art(std::string_view typ) {
+  if (const TShapeArt* a = ShapeArtVon(typ)) return NameVon(*a);
+  for (const TName& a : kGrafik)
     if (a.Code == typ) return a;
-  static const TArt unbekannt{
-      "", "Element", "ein Element", "ein Element", "einem Element", "eines Elements"};
-  return unbekannt;
+  return {"", "Element", "ein Element", "ein Element", "einem Element", "eines Elements"};
+}
+
+TName Art(TElementTyp a) {
+  return NameVon(ShapeArt(a));
 }
 
 std::string Gross(std::string_view s) {
@@ -96,26 +71,30 @@ std::string Gross(std::string_view s) {
   return r;
 }
 
-bool In(std::string_view typ, std::initializer_list<std::string_view> codes) {
-  return std::find(codes.begin(), codes.end(), typ) != codes.end();
-}
-
 std::string Liste(const std::vector<std::string>& namen) {
   std::string r;
   for (const std::string& n : namen) r += (r.empty() ? "" : ", ") + n;
   return r;
 }
 
-std::string Namen(std::initializer_list<std::string_view> codes) {
+// The names of the element kinds for which the flag holds, in the order of
+// the registry; and after them the names of further (graphic) kinds.
+std::string Namen(bool TShapeArt::*flag, std::initializer_list<std::string_view> grafik = {}) {
   std::vector<std::string> n;
-  for (std::string_view c : codes) n.emplace_back(Art(c).Name);
+  for (const TShapeArt& a : ShapeArten())
+    if (a.*flag) n.emplace_back(a.Name);
+  for (std::string_view c : grafik) n.emplace_back(Art(c).Name);
   return Liste(n);
 }
 
-// The kinds each link applies to.
-const std::initializer_list<std::string_view> kMitKUE = {"RU", "RUB", "RKB", "OMA", "EST", "YON"};
-const std::initializer_list<std::string_view> kMitBUE = {"RUB", "RKB", "OMA"};
-const std::initializer_list<std::string_view> kEinzugsgebiete = {"KEM", "KES", "KER", "AEO", "AEK"};
+// A decision box passes its "ja" exit on like a clarifier overflow.
+bool MitKUE(const TCadShape& n) {
+  return n.Art() ? n.Art()->HatKUE : n.Typ() == "YON";
+}
+
+bool MitBUE(const TCadShape& n) {
+  return n.Art() && n.Art()->HatBUE;
+}
 
 bool Regel(const TCadModel& m, TVerbindeModus modus, const TCadShape& p, const TCadShape& n) {
   return modus == TVerbindeModus::Parent ? m.IsNodeAllowed(&p, &n) : m.IsAbsAllowed(&p, &n);
@@ -148,9 +127,9 @@ std::string RegelGrund(const TCadModel& m, TVerbindeModus modus, const TCadShape
   std::string vorne;
   if (z != &p) vorne = "Über den Connector " + p.Name + ": ";
   if (q != &n) vorne = "Über den Connector " + n.Name + ": ";
-  const TArt& qa = Art(q->Typ());
+  const TName qa = Art(q->Typ());
   // Without a shape beyond the connector its own kind is named.
-  const TArt& za = Art(z ? z->Typ() : p.Typ());
+  const TName za = Art(z ? z->Typ() : p.Typ());
   const std::string zulaessig = Liste(ZulaessigeZiele(m, modus, *q));
   std::string satz;
   if (modus == TVerbindeModus::Parent) {
@@ -164,7 +143,7 @@ std::string RegelGrund(const TCadModel& m, TVerbindeModus modus, const TCadShape
     } else {
       std::string subjekt = "Der Abfluss " + std::string(qa.Genitiv);
       if (q->IsBauwerk()) subjekt = "Ein Drosselabfluss";
-      if (q->Typ() == "KLG") subjekt = "Der Ablauf einer Kläranlage";
+      if (q->Ist(TElementTyp::KLG)) subjekt = "Der Ablauf einer Kläranlage";
       satz = subjekt + " kann nicht direkt in " + std::string(za.Akkusativ) + " geführt werden";
     }
   } else {
@@ -205,7 +184,7 @@ std::string Verbindungsart(TVerbindeModus modus) {
 }
 
 std::string Artbezeichnung(std::string_view typ) {
-  const TArt& a = Art(typ);
+  const TName a = Art(typ);
   return a.Code.empty() ? std::string(typ) : std::string(a.Name);
 }
 
@@ -231,28 +210,31 @@ std::vector<std::string> ZulaessigeZiele(const TCadModel& m, TVerbindeModus modu
                                          const TCadShape& n) {
   switch (modus) {
     case TVerbindeModus::GEW:
-      return {std::string(Art("EST").Name)};
+      return {std::string(Art(TElementTyp::EST).Name)};
     case TVerbindeModus::REG:
-      return {std::string(Art("REG").Name)};
+      return {std::string(Art(TElementTyp::REG).Name)};
     case TVerbindeModus::Keiner:
       return {};
     default:
       break;
   }
   std::vector<std::string> r;
-  for (const TArt& a : kArten) {
-    if (a.Code == "NET" || a.Code == "CON") continue;  // the root is no target in the drawing
-    const TCadShape probe{std::string(a.Code)};
-    if (Regel(m, modus, probe, n)) r.emplace_back(a.Name);
-  }
+  auto probe = [&](const TName& a) {
+    const TCadShape ziel{std::string(a.Code)};
+    if (Regel(m, modus, ziel, n)) r.emplace_back(a.Name);
+  };
+  for (const TElementTyp a : kNennfolge)
+    // The root is no target in the drawing; a connector is named last.
+    if (a != TElementTyp::NET && a != TElementTyp::CON) probe(Art(a));
+  for (const TName& a : kGrafik) probe(a);
   // A connector passes a link between elements on to anything that takes it.
-  if (!r.empty() && n.IsM3Shape()) r.emplace_back(Art("CON").Name);
+  if (!r.empty() && n.IsM3Shape()) r.emplace_back(Art(TElementTyp::CON).Name);
   return r;
 }
 
 TVerbindungsUrteil PruefeVerbindung(const TCadModel& m, TVerbindeModus modus, const TCadShape& n,
                                     const TCadShape& p) {
-  const TArt& na = Art(n.Typ());
+  const TName na = Art(n.Typ());
   switch (modus) {
     case TVerbindeModus::Parent:
       if (&n == &p) return Abgelehnt(SelbstMeldung(n), false, true);
@@ -263,10 +245,10 @@ TVerbindungsUrteil PruefeVerbindung(const TCadModel& m, TVerbindeModus modus, co
       if (m.IsNodeAllowed(&p, &n)) return Erlaubt(modus);
       return Abgelehnt(RegelGrund(m, modus, n, p));
     case TVerbindeModus::KUE:
-      if (!In(n.Typ(), kMitKUE))
-        return Abgelehnt(
-            Gross(na.Nominativ) + " hat keinen Klärüberlauf; einen haben: " + Namen(kMitKUE) + ".",
-            true);
+      if (!MitKUE(n))
+        return Abgelehnt(Gross(na.Nominativ) + " hat keinen Klärüberlauf; einen haben: " +
+                             Namen(&TShapeArt::HatKUE, {"YON"}) + ".",
+                         true);
       if (p.IsRegenschreiber())
         return Abgelehnt(
             "Ein Klärüberlauf kann nicht in einen Regenschreiber geführt werden; "
@@ -282,9 +264,9 @@ TVerbindungsUrteil PruefeVerbindung(const TCadModel& m, TVerbindeModus modus, co
       if (m.IsAbsAllowed(&p, &n)) return Erlaubt(modus);
       return Abgelehnt(RegelGrund(m, modus, n, p));
     case TVerbindeModus::BUE:
-      if (!In(n.Typ(), kMitBUE))
-        return Abgelehnt(Gross(na.Nominativ) +
-                             " hat keinen Beckenüberlauf; einen haben: " + Namen(kMitBUE) + ".",
+      if (!MitBUE(n))
+        return Abgelehnt(Gross(na.Nominativ) + " hat keinen Beckenüberlauf; einen haben: " +
+                             Namen(&TShapeArt::HatBUE) + ".",
                          true);
       if (&n == &p) return Abgelehnt(SelbstMeldung(n), false, true);
       if (n.IsParentOf(&p)) return Abgelehnt(VorgaengerMeldung(n, p), false, true);
@@ -293,14 +275,16 @@ TVerbindungsUrteil PruefeVerbindung(const TCadModel& m, TVerbindeModus modus, co
     case TVerbindeModus::GEW:
       if (!n.IsEinzugsgebiet())
         return Abgelehnt("Ein Gewässer wird nur Einzugsgebieten zugeordnet (" +
-                             Namen(kEinzugsgebiete) + "), nicht " + std::string(na.Dativ) + ".",
+                             Namen(&TShapeArt::Einzugsgebiet) + "), nicht " +
+                             std::string(na.Dativ) + ".",
                          true);
       if (!p.IsEinleitung()) return Abgelehnt(kMeldungNurEinleitung);
       return Erlaubt(modus);
     case TVerbindeModus::REG:
       if (!n.IsEinzugsgebiet())
         return Abgelehnt("Ein Regenschreiber wird nur Einzugsgebieten zugeordnet (" +
-                             Namen(kEinzugsgebiete) + "), nicht " + std::string(na.Dativ) + ".",
+                             Namen(&TShapeArt::Einzugsgebiet) + "), nicht " +
+                             std::string(na.Dativ) + ".",
                          true);
       if (!p.IsRegenschreiber()) return Abgelehnt(kMeldungNurRegenschreiber);
       return Erlaubt(modus);

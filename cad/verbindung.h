@@ -28,7 +28,7 @@ enum class TVerbindeModus { Keiner = 0, Parent = 1, KUE = 2, GEW = 3, BUE = 4, R
 // "Regenschreiber-Zuordnung".
 std::string Verbindungsart(TVerbindeModus modus);
 
-// The German name of a shape kind by its type code ("KLG" -> "Kläranlage");
+// The German name of a shape kind by its type code (a plant: "Kläranlage");
 // the code itself when it has none.
 std::string Artbezeichnung(std::string_view typ);
 

@@ -180,20 +180,20 @@ class TKEZ : public TElement {
 
 class TKEM : public TKEZ {
  public:
-  std::string Typ() const override { return Typcode(TArt::KEM); }
+  std::string Typ() const override { return Typcode(TElementTyp::KEM); }
   void Calc(const TRechnung& r) override;
 };
 
 class TKES : public TKEZ {
  public:
-  std::string Typ() const override { return Typcode(TArt::KES); }
+  std::string Typ() const override { return Typcode(TElementTyp::KES); }
   bool Regenabfluss() const override { return false; }
   void Calc(const TRechnung& r) override;
 };
 
 class TKER : public TKEZ {
  public:
-  std::string Typ() const override { return Typcode(TArt::KER); }
+  std::string Typ() const override { return Typcode(TElementTyp::KER); }
   bool Trockenwetter() const override { return false; }
   void Calc(const TRechnung& r) override;
 };
@@ -202,7 +202,7 @@ class TKER : public TKEZ {
 class TAEK : public TElement {
  public:
   TAEs AEs;
-  std::string Typ() const override { return Typcode(TArt::AEK); }
+  std::string Typ() const override { return Typcode(TElementTyp::AEK); }
   void SetData(TAEs a) { AEs = std::move(a); }
   void Calc(const TRechnung& r) override;
   void AssignValues(const TElement& e) override;

@@ -193,7 +193,7 @@ class TEST : public TBauwerk {
   double BEL() const { return Profil.GetBel(SUM.QBEM()); }
   double Neigung() const { return Profil.Boeschung(); }
 
-  std::string Typ() const override { return Typcode(TArt::EST); }
+  std::string Typ() const override { return Typcode(TElementTyp::EST); }
 
   // What follows from the entered values: the profile's kind and low-flow
   // depth and velocity, the throttle in force and the background set CV

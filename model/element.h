@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cad/arten.h"
+#include "cad/artenregister.h"
 #include "cad/shape.h"
 #include "model/records.h"
 #include "model/sums.h"
@@ -95,7 +95,7 @@ class TCON : public TElement {
  public:
   double TF = 0;  // flow time of the connection, min
 
-  std::string Typ() const override { return Typcode(TArt::CON); }
+  std::string Typ() const override { return Typcode(TElementTyp::CON); }
   void Calc(const TRechnung& r) override;
   void AssignValues(const TElement& e) override;
 

@@ -1,4 +1,4 @@
-// The registry of element kinds: per kind the drawing's data (cad/arten.h:
+// The registry of element kinds: per kind the drawing's data (cad/artenregister.h:
 // codes, symbol, colour, size, link rules) and what the model adds — the
 // element class, the project tables the kind has rows in, its caption and
 // the entry of the "&Einfügen" menu. Users loop over it or look a kind up
@@ -11,14 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "cad/arten.h"
+#include "cad/artenregister.h"
 
 namespace t21 {
 
 class TElement;
 
 struct TElementArt {
-  TArt Art;
+  TElementTyp Art;
   // A new element of the kind's class.
   std::unique_ptr<TElement> (*Erzeuge)();
   // The table of the kind's own fields ("CDSKEZ"), or "" for kinds that
@@ -31,14 +31,18 @@ struct TElementArt {
   // The entry of the "&Einfügen" menu ("" for none) and its place there.
   std::string_view Menuetext;
   int Menueplatz;
+  // The row of the palette its tool button stands in (0: no tool), and
+  // whether "&Hydrologische Komponenten" shows and hides that button.
+  int Palettenzeile;
+  bool Schaltbar;
 
   const TShapeArt& Form() const { return ShapeArt(Art); }
   std::string_view Code() const { return Form().Code; }
 };
 
-// Every kind, in the order of TArt (the palette's, the root first).
+// Every kind, in the order of TElementTyp (the palette's, the root first).
 std::span<const TElementArt> ElementArten();
-const TElementArt& ElementArt(TArt a);
+const TElementArt& ElementArt(TElementTyp a);
 // The kind of a type code, older codes mapped (KEZ, RUE, EBW), or nullptr.
 const TElementArt* ElementArtVon(std::string_view code);
 

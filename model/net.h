@@ -51,7 +51,7 @@ class TNET : public TElement {
   // Created by the script interpreter on first use; never stored.
   std::unique_ptr<TScriptVariablen> PublicVars;
 
-  std::string Typ() const override { return Typcode(TArt::NET); }
+  std::string Typ() const override { return Typcode(TElementTyp::NET); }
 
   // What follows from the entered values: the oxygen saturation and pKs at
   // the project's temperature and altitude, the rain water (its COD, its

@@ -81,7 +81,7 @@ void TElementListe::Clear() {
 
 TM3Model::TM3Model(std::string name)
     : TCadModel(std::move(name)), Referenz(StandardReferenzListen()) {
-  CreateNewShape(Typcode(TArt::NET), kWurzelName, 0, 0);
+  CreateNewShape(Typcode(TElementTyp::NET), kWurzelName, 0, 0);
   Modified = 0;
   RechneAb(Root());
 }
@@ -121,7 +121,7 @@ TCadShape* TM3Model::CreateNewShape(std::string_view typ, std::string_view von, 
   TCadShape* s = TCadModel::CreateShape(t, von, x, y);
   if (!s) return nullptr;
   if (element) SetElement(s, std::move(element));
-  if (s->Typ() != Typcode(TArt::NET) && s->IsM3Shape() && Root() != s) s->SetParent(Root());
+  if (s->Typ() != Typcode(TElementTyp::NET) && s->IsM3Shape() && Root() != s) s->SetParent(Root());
   ++Modified;
   if (s->Data()) Liste.Add(s->Name, s);
   return s;

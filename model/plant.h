@@ -30,7 +30,7 @@ class TKLG : public TElement {
   TParameter ETA;
   TFrachten Ablauf;  // used by the simulation
 
-  std::string Typ() const override { return Typcode(TArt::KLG); }
+  std::string Typ() const override { return Typcode(TElementTyp::KLG); }
   // What follows from the entered effluent: AFS and CSB are the project's
   // values (N); no flow and no inorganic carbon.
   void WerteAbleiten(const TNET& N);
@@ -58,7 +58,7 @@ class TOMA : public TBauwerk {
   double N = 0.5;  // overflow frequency per year; 0 means no retention
 
   std::string& ART() { return Art; }
-  std::string Typ() const override { return Typcode(TArt::OMA); }
+  std::string Typ() const override { return Typcode(TElementTyp::OMA); }
   // The storage step of a structure; the throttle outflow is treated.
   void SimCalc(TSimulation& sim) override { SimSpeicherSchritt(sim, true); }
   // Removes the shares ETA of BOD5, NH4-N, AFS63 and COD from the throttle
@@ -109,7 +109,7 @@ class TVersickerung : public TElement {
 class TVFL : public TVersickerung {
  public:
   TVFL();
-  std::string Typ() const override { return Typcode(TArt::VFL); }
+  std::string Typ() const override { return Typcode(TElementTyp::VFL); }
   void Calc(const TRechnung& r) override;
 };
 
@@ -126,7 +126,7 @@ class TVBE : public TVersickerung {
   double Lo = 0, Bo = 0;             // top length and width, m
   double QSmin = 0, QSmax = 0;       // l/s
 
-  std::string Typ() const override { return Typcode(TArt::VBE); }
+  std::string Typ() const override { return Typcode(TElementTyp::VBE); }
   void Calc(const TRechnung& r) override;
 };
 
@@ -141,7 +141,7 @@ class TVSC : public TVersickerung {
   double KFerf = 0;  // required permeability, m/s
   double H = 0, HG = 0, KF2 = 0;
 
-  std::string Typ() const override { return Typcode(TArt::VSC); }
+  std::string Typ() const override { return Typcode(TElementTyp::VSC); }
   void Calc(const TRechnung& r) override;
 };
 
@@ -155,7 +155,7 @@ class TVMU : public TVersickerung {
   double Lo = 0, Bo = 0, A_u = 0, Ao = 0;
   double TE = 0;  // emptying time, s
 
-  std::string Typ() const override { return Typcode(TArt::VMU); }
+  std::string Typ() const override { return Typcode(TElementTyp::VMU); }
   void Calc(const TRechnung& r) override;
 };
 
@@ -172,7 +172,7 @@ class TVRI : public TVersickerung {
   double SRR = 0;  // storage coefficient of the trench with its pipes
   double QA = 0, QDR = 0, QZU = 0, QAUS = 0;
 
-  std::string Typ() const override { return Typcode(TArt::VRI); }
+  std::string Typ() const override { return Typcode(TElementTyp::VRI); }
   void Calc(const TRechnung& r) override;
 };
 
@@ -205,7 +205,7 @@ class TAEO : public TElement {
   TStartCondition ABaktuell;
   std::vector<TStartCondition> ABs;
 
-  std::string Typ() const override { return Typcode(TArt::AEO); }
+  std::string Typ() const override { return Typcode(TElementTyp::AEO); }
   void AssignValues(const TElement& e) override;
 
   // Empties the stores and derives the units' retention from their curve

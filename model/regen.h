@@ -34,7 +34,7 @@ class TREG : public TElement {
   std::array<double, 12> Regen{};  // values 1..12 of the current record, mm
   std::string FFormat;             // "M" or "L"
 
-  std::string Typ() const override { return Typcode(TArt::REG); }
+  std::string Typ() const override { return Typcode(TElementTyp::REG); }
   void AssignValues(const TElement& e) override;
   // A rain gauge carries no water: its verification takes no inflow (the
   // accumulator may still hold another element's) and leaves its outflow

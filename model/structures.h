@@ -190,7 +190,7 @@ class TRUB : public TEBW {
   double& QTaM() { return QT24; }
   double& QRTr() { return QRT24; }
 
-  std::string Typ() const override { return Typcode(TArt::RUB); }
+  std::string Typ() const override { return Typcode(TElementTyp::RUB); }
   void Bemessen(const TRechnung& r) override;
   std::vector<TBemessungszeile> Bemessungsliste(const TRechnung& r) const override;
   void AssignValues(const TElement& e) override;
@@ -203,7 +203,7 @@ class TRU : public TEBW {
 
   double ct = 0, m = 0, m_erf = 0, QRKRIT = 0, Rkrit = 0, QD_erf = 0;
 
-  std::string Typ() const override { return Typcode(TArt::RU); }
+  std::string Typ() const override { return Typcode(TElementTyp::RU); }
   // Splits the inflow at the throttle; what the throttle does not take goes
   // over the overflow (KUE link). Nothing is stored.
   void SimCalc(TSimulation& sim) override;
@@ -217,7 +217,7 @@ class TRKB : public TEBW {
   double qAb = 0, ETAges = 0, ETAsed = 0, aBUE = 0, Aerf = 0, bAFS63 = 0, QRkrit = 0;
   double bBUE = 0, Qbem = 0, cR = 0, cKUE = 0, e0 = 0, bK = 0, bKUE = 0, beges = 0;
 
-  std::string Typ() const override { return Typcode(TArt::RKB); }
+  std::string Typ() const override { return Typcode(TElementTyp::RKB); }
   void Bemessen(const TRechnung& r) override;
   std::vector<TBemessungszeile> Bemessungsliste(const TRechnung& r) const override;
 

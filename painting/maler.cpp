@@ -170,20 +170,10 @@ int TQtTextMetrik::Hoehe(const TSchrift& f, int groesse) const {
 // --------------------------------------------------------------- artwork
 
 QString VersickerungsBild(int bmp) {
-  switch (bmp) {
-    case 70:
-      return QStringLiteral("VFL");
-    case 71:
-      return QStringLiteral("VBE");
-    case 72:
-      return QStringLiteral("VMU");
-    case 73:
-      return QStringLiteral("VRI");
-    case 74:
-      return QStringLiteral("VSC");
-    default:
-      return QStringLiteral("Bild1");
-  }
+  for (const TShapeArt& a : ShapeArten())
+    if (a.Symbol == TSymbol::Versickerung && a.Bild == bmp)
+      return QString::fromUtf8(a.Code.data(), static_cast<qsizetype>(a.Code.size()));
+  return QStringLiteral("Bild1");
 }
 
 namespace {
@@ -260,12 +250,9 @@ bool Ist(std::string_view typ, std::string_view code) {
   return true;
 }
 
-bool IstGebiet(const std::string& t) {
-  return Ist(t, "KEM") || Ist(t, "KES") || Ist(t, "KER") || Ist(t, "AEO") || Ist(t, "AEK");
-}
-
-bool IstVersickerung(const std::string& t) {
-  return Ist(t, "VFL") || Ist(t, "VBE") || Ist(t, "VMU") || Ist(t, "VRI") || Ist(t, "VSC");
+// The symbol of a network shape's kind; none for graphic shapes.
+TSymbol SymbolVon(const TCadShape& s) {
+  return s.Art() ? s.Art()->Symbol : TSymbol::Keins;
 }
 
 bool HatWertText(const std::string& t) {
@@ -527,12 +514,6 @@ QImage* DirektesBild(const QPainter& p) {
   return bild;
 }
 
-// The symbols whose outline follows from their box and docks alone.
-bool SymbolAusBox(const std::string& t) {
-  return Ist(t, "KEM") || Ist(t, "KES") || Ist(t, "KER") || Ist(t, "RU") || Ist(t, "RUB") ||
-         Ist(t, "RKB") || Ist(t, "OMA") || Ist(t, "KLG") || Ist(t, "CON");
-}
-
 // True if the pixel rectangle r, widened by rand on every side, lies wholly
 // outside the image.
 bool Draussen(const TPixelRect& r, int rand, const QImage& bild) {
@@ -631,15 +612,16 @@ struct TMaler::TZustand {
   // The shape's own symbol in its view rectangle.
   void DrawIt(const TCadShape& s, const TPixelRect& r) {
     const std::string& t = s.Typ();
+    const TSymbol symbol = SymbolVon(s);
     Setze();
-    if (IstGebiet(t)) {
+    if (symbol == TSymbol::Dreieck) {
       if (const auto d = SymbolDreieck(s, v))
         p.drawPolygon(QPolygon({Q((*d)[0]), Q((*d)[1]), Q((*d)[2])}));
-    } else if (Ist(t, "RU")) {
+    } else if (symbol == TSymbol::Ueberlauf) {
       Rechteck(r);
       p.drawLine(r.Left, r.Top, r.Right, r.Bottom);
       Connector(DockKUE(s, v));
-    } else if (Ist(t, "RUB") || Ist(t, "RKB") || Ist(t, "OMA")) {
+    } else if (symbol == TSymbol::Becken) {
       Rechteck(r);
       const QRect q = QRechteck(r);
       const int a = s.Ausrichtung == 6 || s.Ausrichtung == 12 ? q.height() / 4 : q.width() / 4;
@@ -652,11 +634,11 @@ struct TMaler::TZustand {
       }
       Connector(DockKUE(s, v));
       Connector(DockBUE(s, v));
-    } else if (Ist(t, "EST")) {
+    } else if (symbol == TSymbol::Einleitung) {
       EST(s, r);
-    } else if (Ist(t, "KLG") || Ist(t, "CON") || Ist(t, "CIR")) {
+    } else if (symbol == TSymbol::Ellipse || Ist(t, "CIR")) {
       p.drawEllipse(Strich(QRechteck(r)));
-    } else if (IstVersickerung(t)) {
+    } else if (symbol == TSymbol::Versickerung) {
       Rechteck(r);
       MaleBild(p, VersickerungsBild(s.bmp), QRechteck(r).adjusted(1, 1, -1, -1));
     } else if (Ist(t, "LIN")) {
@@ -1012,7 +994,7 @@ struct TMaler::TZustand {
     Ziel = TMaler::Bildkopien ? LinienZiel : nullptr;
     const std::string& t = s.Typ();
     const TPixelRect r = GetViewRect(s, v);
-    if (Ist(t, "REG")) {
+    if (SymbolVon(s) == TSymbol::Regenschreiber) {
       REG(s, r);
       return;
     }
@@ -1023,8 +1005,8 @@ struct TMaler::TZustand {
     }
     // A dashed outline's pattern starts anew with every stroke, so copies
     // are only for solid and clear pens.
-    const bool bilder =
-        SymbolAusBox(t) && Ziel && (Pen.style() == Qt::SolidLine || Pen.style() == Qt::NoPen);
+    const bool bilder = s.Art() && s.Art()->Bildkopie && Ziel &&
+                        (Pen.style() == Qt::SolidLine || Pen.style() == Qt::NoPen);
     // A network symbol with its connectors stays within a few pixels of its
     // view rectangle: one wholly outside the image leaves only its caption
     // and links to be looked at.
@@ -1119,11 +1101,10 @@ struct TMaler::TZustand {
     k.Zahl(s.Ausrichtung);
     k.Zahl(s.HGespiegelt * 2 + s.VGespiegelt);
     Attribute(k);
-    if (IstGebiet(s.Typ())) {
+    if (SymbolVon(s) == TSymbol::Dreieck) {
       if (const auto d = SymbolDreieck(s, v))
         for (const TPixel q : *d) k.Punkt(q, n.Left, n.Top);
-    } else if (Ist(s.Typ(), "RU") || Ist(s.Typ(), "RUB") || Ist(s.Typ(), "RKB") ||
-               Ist(s.Typ(), "OMA")) {
+    } else if (SymbolVon(s) == TSymbol::Ueberlauf || SymbolVon(s) == TSymbol::Becken) {
       k.Punkt(DockKUE(s, v), n.Left, n.Top);
       k.Punkt(DockBUE(s, v), n.Left, n.Top);
     }

@@ -38,11 +38,12 @@ class TQtTextMetrik : public TTextMetrik {
 };
 
 // The artwork of the drawing (SVG resources of painting/bilder): "REGEN"
-// the rain gauge, "Bild1" the placeholder picture, "VFL", "VBE", "VMU",
-// "VRI", "VSC" the infiltration facilities. Drawn stretched into r; on a
-// raster target from a cached raster of that size.
+// the rain gauge, "Bild1" the placeholder picture, the infiltration
+// facilities under their type codes. Drawn stretched into r; on a raster
+// target from a cached raster of that size.
 void MaleBild(QPainter& p, const QString& name, const QRect& r);
-// The picture name of an infiltration facility's image index (70 ... 74).
+// The picture name of an infiltration facility's image index (its kind's
+// Bild, cad/artenregister.h).
 QString VersickerungsBild(int bmp);
 
 // Paints shapes, one model at a time, through one view.

@@ -686,24 +686,24 @@ void KlgAbleiten(TElement& e, const TNET& n) {
 }
 
 struct TArtEintrag {
-  std::initializer_list<TArt> Arten;
+  std::initializer_list<TElementTyp> Arten;
   TArtFelder Felder;
 };
 const TArtEintrag kArten[] = {
-    {{TArt::NET}, {"CDSNet", &kNET, &NetzAbleiten}},
-    {{TArt::KEM, TArt::KES, TArt::KER}, {"CDSKEZ", &kKEZ, &KezAbleiten}},
-    {{TArt::RU, TArt::RUB, TArt::RKB}, {"CDSEbw", &kEBW, &BauwerkAbleiten}},
-    {{TArt::KLG}, {"CDSKlg", &kKLG, &KlgAbleiten}},
-    {{TArt::OMA}, {"CDSOma", &kOMA, &OmaAbleiten}},
-    {{TArt::EST}, {"CDSEst", &kEST, &EstAbleiten}},
-    {{TArt::CON}, {"CDSCON", &kCON, nullptr}},
-    {{TArt::REG}, {"CDSREG", &kREG, nullptr}},
-    {{TArt::AEO}, {"CDSAEO", &kAEO, nullptr, true}},
-    {{TArt::VBE}, {"CDSVBE", &kVBE, nullptr, true}},
-    {{TArt::VFL}, {"CDSVFL", &kVFL, nullptr, true}},
-    {{TArt::VSC}, {"CDSVSC", &kVSC, nullptr, true}},
-    {{TArt::VMU}, {"CDSVMU", &kVMU, nullptr, true}},
-    {{TArt::VRI}, {"CDSVRI", &kVRI, nullptr, true}},
+    {{TElementTyp::NET}, {"CDSNet", &kNET, &NetzAbleiten}},
+    {{TElementTyp::KEM, TElementTyp::KES, TElementTyp::KER}, {"CDSKEZ", &kKEZ, &KezAbleiten}},
+    {{TElementTyp::RU, TElementTyp::RUB, TElementTyp::RKB}, {"CDSEbw", &kEBW, &BauwerkAbleiten}},
+    {{TElementTyp::KLG}, {"CDSKlg", &kKLG, &KlgAbleiten}},
+    {{TElementTyp::OMA}, {"CDSOma", &kOMA, &OmaAbleiten}},
+    {{TElementTyp::EST}, {"CDSEst", &kEST, &EstAbleiten}},
+    {{TElementTyp::CON}, {"CDSCON", &kCON, nullptr}},
+    {{TElementTyp::REG}, {"CDSREG", &kREG, nullptr}},
+    {{TElementTyp::AEO}, {"CDSAEO", &kAEO, nullptr, true}},
+    {{TElementTyp::VBE}, {"CDSVBE", &kVBE, nullptr, true}},
+    {{TElementTyp::VFL}, {"CDSVFL", &kVFL, nullptr, true}},
+    {{TElementTyp::VSC}, {"CDSVSC", &kVSC, nullptr, true}},
+    {{TElementTyp::VMU}, {"CDSVMU", &kVMU, nullptr, true}},
+    {{TElementTyp::VRI}, {"CDSVRI", &kVRI, nullptr, true}},
 };
 
 }  // namespace
@@ -712,7 +712,7 @@ const TArtFelder* ArtFelder(std::string_view typ) {
   const TElementArt* art = ElementArtVon(typ);
   if (!art) return nullptr;
   for (const TArtEintrag& a : kArten)
-    for (TArt x : a.Arten)
+    for (TElementTyp x : a.Arten)
       if (x == art->Art) return &a.Felder;
   return nullptr;
 }

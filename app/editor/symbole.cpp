@@ -41,7 +41,8 @@ void Figur(TCadShape& s) {
 
 QIcon SymbolIcon(const QString& typ, int kante) {
   const std::string code = RegisteredShapeType(typ.toStdString());
-  if (code.empty() || code == "NET") return {};
+  const TShapeArt* art = ShapeArtVon(code);
+  if (code.empty() || (art && art->Symbol == TSymbol::Keins)) return {};
   TCadModel m;
   TCadShape* s = m.CreateShape(code, code, 0, 0);
   if (!s) return {};

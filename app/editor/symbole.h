@@ -8,8 +8,8 @@
 
 namespace t21 {
 
-// The icon of a creation tool's type code ("KEM", "REC", "DIM", ...); a
-// null icon for the other tools and for the root.
+// The icon of a creation tool's type code (an element kind's, "REC", "DIM",
+// ...); a null icon for the other tools and for the root.
 QIcon SymbolIcon(const QString& typ, int kante = 24);
 
 }  // namespace t21

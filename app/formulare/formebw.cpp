@@ -11,7 +11,8 @@
 namespace t21 {
 
 void TFormEBW::SeitenAufbauen() {
-  const bool ru = FTyp == "RU", rkb = FTyp == "RKB", rub = FTyp == "RUB";
+  const auto ist = [this](TElementTyp t) { return FTyp == ShapeArt(t).Code; };
+  const bool ru = ist(TElementTyp::RU), rkb = ist(TElementTyp::RKB), rub = ist(TElementTyp::RUB);
   setWindowTitle(ru    ? QStringLiteral("Regenüberlauf")
                  : rkb ? QStringLiteral("Regenklärbecken")
                        : QStringLiteral("Regenüberlaufbecken"));

@@ -31,7 +31,8 @@ QString F2(double v) {
 }  // namespace
 
 void TFormKEZ::SeitenAufbauen() {
-  const bool kes = FTyp == "KES", ker = FTyp == "KER";
+  const bool kes = FTyp == ShapeArt(TElementTyp::KES).Code,
+             ker = FTyp == ShapeArt(TElementTyp::KER).Code;
   setWindowTitle(kes   ? QStringLiteral("Schmutzwassernetz")
                  : ker ? QStringLiteral("Regenwassernetz")
                        : QStringLiteral("Mischwassernetz"));

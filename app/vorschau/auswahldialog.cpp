@@ -131,14 +131,14 @@ TDualListDlg::TDualListDlg(TDokument& dok, TDialoge& dialoge, QWidget* eltern)
   std::vector<const TCadShape*> ziel;
   for (const std::string& n : m.PrintList) {
     const TCadShape* s = m.GetNode(n);
-    if (s && s->IsM3Shape() && s->Typ() != "REG" &&
+    if (s && s->IsM3Shape() && !s->IsRegenschreiber() &&
         std::find(ziel.begin(), ziel.end(), s) == ziel.end())
       ziel.push_back(s);
   }
   const bool ausListe = !ziel.empty();
   for (int i = 0; i < m.Count(); ++i) {
     const TCadShape* s = m.GetNode(i);
-    if (!s->IsM3Shape() || s->Typ() == "REG") continue;
+    if (!s->IsM3Shape() || s->IsRegenschreiber()) continue;
     const bool gewaehlt =
         ausListe ? std::find(ziel.begin(), ziel.end(), s) != ziel.end() : m.IsSelected(s);
     if (!ausListe && gewaehlt) ziel.push_back(s);

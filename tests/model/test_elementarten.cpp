@@ -38,7 +38,7 @@ TEST(Elementarten, EveryKindOnceWithItsClassAndTables) {
   // Older codes find the kind they were renamed to, in the model only: the
   // drawing knows no shape of an older code.
   for (const auto& [alt, neu] :
-       {std::pair{"KEZ", TArt::KEM}, {"RUE", TArt::RU}, {"EBW", TArt::RUB}}) {
+       {std::pair{"KEZ", TElementTyp::KEM}, {"RUE", TElementTyp::RU}, {"EBW", TElementTyp::RUB}}) {
     ASSERT_NE(ElementArtVon(alt), nullptr);
     EXPECT_EQ(ElementArtVon(alt)->Art, neu);
     EXPECT_EQ(ShapeArtVon(alt), nullptr);

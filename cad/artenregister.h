@@ -18,7 +18,7 @@ namespace t21 {
 
 // The element kinds, in the order of the registry (the palette's, the root
 // first).
-enum class TArt : uint8_t {
+enum class TElementTyp : uint8_t {
   NET,
   KEM,
   KES,
@@ -45,14 +45,14 @@ inline constexpr size_t kArtenAnzahl = 19;
 class TArtMenge {
  public:
   constexpr TArtMenge() = default;
-  constexpr TArtMenge(std::initializer_list<TArt> arten) {
-    for (const TArt a : arten) FBits |= Bit(a);
+  constexpr TArtMenge(std::initializer_list<TElementTyp> arten) {
+    for (const TElementTyp a : arten) FBits |= Bit(a);
   }
-  constexpr bool Enthaelt(TArt a) const { return (FBits & Bit(a)) != 0; }
+  constexpr bool Enthaelt(TElementTyp a) const { return (FBits & Bit(a)) != 0; }
   constexpr bool Leer() const { return FBits == 0; }
 
  private:
-  static constexpr uint32_t Bit(TArt a) { return uint32_t{1} << static_cast<unsigned>(a); }
+  static constexpr uint32_t Bit(TElementTyp a) { return uint32_t{1} << static_cast<unsigned>(a); }
   uint32_t FBits = 0;
 };
 
@@ -69,7 +69,7 @@ enum class TSymbol : uint8_t {
 };
 
 struct TShapeArt {
-  TArt Art;
+  TElementTyp Art;
   std::string_view Code;
   std::string_view AlterCode;  // older code read as this kind, or ""
   // The name and its forms with the indefinite article, as messages need them.
@@ -78,8 +78,8 @@ struct TShapeArt {
   int Pinselfarbe;  // 0x00BBGGRR; -1: clear brush
   double Breite, Hoehe;
   int Bild;  // index of the picture in the main window's image list, -1: none
-  // The abstract shape classes above the kind's own, nearest first ("EBW",
-  // "M3Shape"); "RKB" is also a "RUB".
+  // The abstract shape classes above the kind's own, nearest first (for a
+  // structure EBW, then M3Shape); a clarifier is also an overflow tank.
   std::array<std::string_view, 3> Klassen;
   // The kinds that may take this kind as their Parent.
   TArtMenge Zufluesse;
@@ -96,14 +96,17 @@ struct TShapeArt {
   bool NimmtAlle;
   // Where a new shape's caption stands (0: none, 12: above).
   int TextPos;
+  // The symbol follows from its box and docks alone: a painted copy of it
+  // may be reused for every shape of the same size and orientation.
+  bool Bildkopie;
 };
 
-// Every kind, in the order of TArt.
+// Every kind, in the order of TElementTyp.
 std::span<const TShapeArt> ShapeArten();
-const TShapeArt& ShapeArt(TArt a);
+const TShapeArt& ShapeArt(TElementTyp a);
 // The kind of a type code (exact spelling, no older code), or nullptr.
 const TShapeArt* ShapeArtVon(std::string_view code);
 // The type code of a kind.
-std::string Typcode(TArt a);
+std::string Typcode(TElementTyp a);
 
 }  // namespace t21

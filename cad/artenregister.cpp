@@ -1,10 +1,10 @@
-#include "cad/arten.h"
+#include "cad/artenregister.h"
 
 namespace t21 {
 
 namespace {
 
-using enum TArt;
+using enum TElementTyp;
 
 constexpr int kGelb = 0x00FFFF, kRot = 0x0000FF, kHimmelblau = 0xF0CAA6, kGruen = 0x008000,
               kAqua = 0xFFFF00, kWeiss = 0xFFFFFF, kKlar = -1;
@@ -22,14 +22,21 @@ struct TFlags {
        Durchlaessig = false, Alle = false;
 };
 
-constexpr TShapeArt A(TArt art, std::string_view code, std::string_view alt,
+constexpr TShapeArt A(TElementTyp art, std::string_view code, std::string_view alt,
                       std::array<std::string_view, 5> namen, TSymbol symbol, int farbe,
                       double breite, double hoehe, int bild,
                       std::array<std::string_view, 3> klassen, TArtMenge zufluesse, TFlags f,
                       int textpos = 12) {
-  return {art,    code,     alt,       namen[0],    namen[1],       namen[2], namen[3],  namen[4],
-          symbol, farbe,    breite,    hoehe,       bild,           klassen,  zufluesse, f.KUE,
-          f.BUE,  f.Gebiet, f.Bauwerk, f.Ueberlauf, f.Durchlaessig, f.Alle,   textpos};
+  // The kinds whose symbol is the box with its docks.
+  constexpr TArtMenge kBildkopie{KEM, KES, KER, RU, RUB, RKB, OMA, KLG, CON};
+  return {art,       code,        alt,
+          namen[0],  namen[1],    namen[2],
+          namen[3],  namen[4],    symbol,
+          farbe,     breite,      hoehe,
+          bild,      klassen,     zufluesse,
+          f.KUE,     f.BUE,       f.Gebiet,
+          f.Bauwerk, f.Ueberlauf, f.Durchlaessig,
+          f.Alle,    textpos,     kBildkopie.Enthaelt(art)};
 }
 
 constexpr TFlags kGebiet{.Gebiet = true}, kGebietMitUeberlauf{.Gebiet = true, .Ueberlauf = true};
@@ -124,7 +131,7 @@ constexpr bool InTArtFolge() {
     if (static_cast<size_t>(kArten[i].Art) != i) return false;
   return true;
 }
-static_assert(InTArtFolge(), "the table is indexed by TArt");
+static_assert(InTArtFolge(), "the table is indexed by TElementTyp");
 
 }  // namespace
 
@@ -132,7 +139,7 @@ std::span<const TShapeArt> ShapeArten() {
   return kArten;
 }
 
-const TShapeArt& ShapeArt(TArt a) {
+const TShapeArt& ShapeArt(TElementTyp a) {
   return kArten[static_cast<size_t>(a)];
 }
 
@@ -143,7 +150,7 @@ const TShapeArt* ShapeArtVon(std::string_view code) {
   return nullptr;
 }
 
-std::string Typcode(TArt a) {
+std::string Typcode(TElementTyp a) {
   return std::string(ShapeArt(a).Code);
 }
 
