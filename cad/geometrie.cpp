@@ -56,7 +56,7 @@ TKette Klassenkette(std::string_view typ) {
   return {typ};
 }
 
-// The chain of an element kind: its code, then its classes (cad/artenregister.h).
+// The chain of an element kind: its code, then its classes (cad/arten.h).
 TKette Klassenkette(const TShapeArt& a) {
   TKette k{a.Code};
   for (const std::string_view c : a.Klassen)

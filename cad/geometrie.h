@@ -86,7 +86,7 @@ struct TAnsicht {
 // ------------------------------------------------------------------ classes
 
 // True if the shape is of the class or derived from it. Besides the type
-// codes, the abstract classes of the element kinds (cad/artenregister.h: M3Shape,
+// codes, the abstract classes of the element kinds (cad/arten.h: M3Shape,
 // M3Ellipse, the structures' and the catchments' classes, ...) are known; a
 // clarifier is an overflow tank, "Chord" an "Arc" and a "LIN".
 bool IstKlasse(std::string_view typ, std::string_view klasse);

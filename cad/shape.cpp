@@ -25,7 +25,7 @@ int Pinselfarbe(std::string_view typ) {
 }
 
 // Registered graphic shape classes with the construction size of their box;
-// the network shapes are the element kinds (cad/artenregister.h).
+// the network shapes are the element kinds (cad/arten.h).
 constexpr std::array<ShapeTypeInfo, 16> kShapeTypes{{
     {"CIR", 50, 50},
     {"Arc", 50, 50},

@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "cad/artenregister.h"
+#include "cad/arten.h"
 
 namespace t21 {
 
@@ -84,7 +84,7 @@ class TCadShape {
   // Type code of the shape (its element kind's code, or "Arc", "REC", ...).
   const std::string& Typ() const { return FTyp; }
 
-  // The element kind of a network shape (cad/artenregister.h); nullptr for a
+  // The element kind of a network shape (cad/arten.h); nullptr for a
   // graphic shape.
   const TShapeArt* Art() const { return FArt; }
   bool Ist(TElementTyp a) const { return FArt && FArt->Art == a; }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cad/artenregister.h"
+#include "cad/arten.h"
 #include "cad/shape.h"
 #include "model/records.h"
 #include "model/sums.h"

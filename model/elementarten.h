@@ -1,4 +1,4 @@
-// The registry of element kinds: per kind the drawing's data (cad/artenregister.h:
+// The registry of element kinds: per kind the drawing's data (cad/arten.h:
 // codes, symbol, colour, size, link rules) and what the model adds — the
 // element class, the project tables the kind has rows in, its caption and
 // the entry of the "&Einfügen" menu. Users loop over it or look a kind up
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cad/artenregister.h"
+#include "cad/arten.h"
 
 namespace t21 {
 

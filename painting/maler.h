@@ -43,7 +43,7 @@ class TQtTextMetrik : public TTextMetrik {
 // target from a cached raster of that size.
 void MaleBild(QPainter& p, const QString& name, const QRect& r);
 // The picture name of an infiltration facility's image index (its kind's
-// Bild, cad/artenregister.h).
+// Bild, cad/arten.h).
 QString VersickerungsBild(int bmp);
 
 // Paints shapes, one model at a time, through one view.

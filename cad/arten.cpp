@@ -1,4 +1,4 @@
-#include "cad/artenregister.h"
+#include "cad/arten.h"
 
 namespace t21 {
 
