@@ -29,14 +29,11 @@ constexpr TShapeArt A(TElementTyp art, std::string_view code, std::string_view a
                       int textpos = 12) {
   // The kinds whose symbol is the box with its docks.
   constexpr TArtMenge kBildkopie{KEM, KES, KER, RU, RUB, RKB, OMA, KLG, CON};
-  return {art,       code,        alt,
-          namen[0],  namen[1],    namen[2],
-          namen[3],  namen[4],    symbol,
-          farbe,     breite,      hoehe,
-          bild,      klassen,     zufluesse,
-          f.KUE,     f.BUE,       f.Gebiet,
-          f.Bauwerk, f.Ueberlauf, f.Durchlaessig,
-          f.Alle,    textpos,     kBildkopie.Enthaelt(art)};
+  // clang-format off
+  return {art, code, alt, namen[0], namen[1], namen[2], namen[3], namen[4], symbol, farbe,
+          breite, hoehe, bild, klassen, zufluesse, f.KUE, f.BUE, f.Gebiet, f.Bauwerk,
+          f.Ueberlauf, f.Durchlaessig, f.Alle, textpos, kBildkopie.Enthaelt(art)};
+  // clang-format on
 }
 
 constexpr TFlags kGebiet{.Gebiet = true}, kGebietMitUeberlauf{.Gebiet = true, .Ueberlauf = true};

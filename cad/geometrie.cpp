@@ -926,25 +926,10 @@ bool MakeVisible(const TCadShape& sh, TAnsicht& v) {
 void CountShapes(TShapeCounter& c, const TCadShape& sh) {
   ++c.Total;
   // Element shapes by their kind (the root is not counted by kind).
-  static constexpr std::array<int TShapeCounter::*, kArtenAnzahl> kNachArt{nullptr,
-                                                                           &TShapeCounter::KEM,
-                                                                           &TShapeCounter::KES,
-                                                                           &TShapeCounter::KER,
-                                                                           &TShapeCounter::AEO,
-                                                                           &TShapeCounter::RUE,
-                                                                           &TShapeCounter::RUB,
-                                                                           &TShapeCounter::RKB,
-                                                                           &TShapeCounter::OMA,
-                                                                           &TShapeCounter::KLG,
-                                                                           &TShapeCounter::EST,
-                                                                           &TShapeCounter::CON,
-                                                                           &TShapeCounter::REG,
-                                                                           &TShapeCounter::AEK,
-                                                                           &TShapeCounter::VFL,
-                                                                           &TShapeCounter::VBE,
-                                                                           &TShapeCounter::VMU,
-                                                                           &TShapeCounter::VRI,
-                                                                           &TShapeCounter::VSC};
+  using C = TShapeCounter;
+  static constexpr std::array<int C::*, kArtenAnzahl> kNachArt{
+      nullptr, &C::KEM, &C::KES, &C::KER, &C::AEO, &C::RUE, &C::RUB, &C::RKB, &C::OMA, &C::KLG,
+      &C::EST, &C::CON, &C::REG, &C::AEK, &C::VFL, &C::VBE, &C::VMU, &C::VRI, &C::VSC};
   if (const TShapeArt* a = sh.Art()) {
     if (auto feld = kNachArt[static_cast<size_t>(a->Art)]) ++(c.*feld);
     return;
