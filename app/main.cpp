@@ -8,7 +8,7 @@
 
 #include "app/basis/dialoge.h"
 #include "app/hauptfenster.h"
-#include "cli/weiterreichen.h"
+#include "tools/weiterreichen.h"
 
 int main(int argc, char* argv[]) {
   t21::LaufzeitordnerVorbereiten();

@@ -5,16 +5,18 @@
 #include <filesystem>
 #include <iostream>
 
-#include "cli/weiterreichen.h"
 #include "painting/bildexport.h"
 #include "storage/projektdatei.h"
 #include "storage/tabelle.h"
+#include "tools/deutsch.h"
+#include "tools/weiterreichen.h"
 
 using namespace t21;
 
 int main(int argc, char** argv) {
   CLI::App app{"Schreibt die Zeichnung eines Projekts als Bild (SVG, PDF, PNG oder BMP)",
                "t21 bild"};
+  DeutscheHilfe(app);
   std::string projekt, ziel;
   double zoom = 0;
   app.add_option("projekt", projekt, "Projektdatei (.T21)")->required();
@@ -28,7 +30,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::cerr << "t21: " << e.what() << "\n";
+    std::cerr << "t21: " << DeutscheFehlermeldung(e) << "\n";
     return 2;
   }
   LaufzeitordnerVorbereiten();

@@ -9,13 +9,14 @@
 #include <iostream>
 #include <sstream>
 
-#include "cli/weiterreichen.h"
 #include "report/bericht.h"
 #include "report/eingabedaten.h"
 #include "report/ergebnisbericht.h"
 #include "report/zeichnungen.h"
 #include "storage/projektdatei.h"
 #include "storage/tabelle.h"
+#include "tools/deutsch.h"
+#include "tools/weiterreichen.h"
 
 using namespace t21;
 
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
       "Schreibt den Bericht des vereinfachten Nachweises oder den Ergebnisbericht einer "
       "Langzeitsimulation als PDF",
       "t21 report"};
+  DeutscheHilfe(app);
   std::string projekt, ziel, elemente, ergebnisProjekt, abschnitte, verfasser;
   bool a128 = false;
   app.add_option("projekt", projekt,
@@ -127,7 +129,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::cerr << "t21: " << e.what() << "\n";
+    std::cerr << "t21: " << DeutscheFehlermeldung(e) << "\n";
     return 2;
   }
   if (std::string fehler; !Schreibbar(ziel, fehler)) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/deutsch.h"
+#include "tools/deutsch.h"
 
 using namespace t21;
 
@@ -15,6 +15,7 @@ struct Programm {
   CLI::App app{"Prüfprogramm", "t21"};
   std::string projekt, format = "text";
   int threads = 1;
+  double zoom = 1;
   Programm() {
     DeutscheHilfe(app);
     app.require_subcommand(1);
@@ -22,6 +23,7 @@ struct Programm {
     s->add_option("projekt", projekt, "Projektdatei")->required();
     s->add_option("--threads", threads, "Threads")->check(CLI::Range(1, 256));
     s->add_option("--format", format, "Ausgabeformat")->check(CLI::IsMember({"text", "json"}));
+    s->add_option("--zoom", zoom, "Maßstab")->check(CLI::PositiveNumber);
   }
   // The message of parsing these arguments; "" when they parse.
   std::string Fehler(std::vector<std::string> args) {
@@ -80,6 +82,7 @@ TEST(CliDeutsch, FehlerAufDeutsch) {
       {{"simulate", "a.T21", "--format", "xml"},
        "--format: \"xml\" ist nicht zulässig, erlaubt: {text,json}"},
       {{"simulate", "a.T21", "--threads"}, "--threads: es fehlt ein Wert"},
+      {{"simulate", "a.T21", "--zoom", "-1"}, "--zoom: -1 ist keine positive Zahl"},
       {{"simulate", "a.T21"}, ""},
   };
   for (const Fall& f : faelle) {

@@ -1,5 +1,6 @@
 // `t21 bild`: the example's drawing as SVG, PNG and PDF from the command
-// line, and the messages for what cannot be drawn.
+// line, and the messages for what cannot be drawn; the helps of t21 and of
+// the programs it hands on to speak German.
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -48,6 +49,25 @@ class TestBildProgramm : public QObject {
     const QString projekt = QStringLiteral(T21_QUELLE "/beispiel/Beispiel.T21");
     QCOMPARE(Bild({projekt, "-o", ordner.filePath("x.gif")}, &meldung), 2);
     QVERIFY(!QFile::exists(ordner.filePath("x.gif")));
+  }
+
+  void HilfenDeutsch() {
+    for (const QStringList& aufruf :
+         {QStringList{"--help"}, QStringList{"report", "--help"}, QStringList{"bild", "--help"}}) {
+      QProcess p;
+      p.start(QStringLiteral(T21_VERIFY), aufruf);
+      QVERIFY(p.waitForFinished(60000));
+      QCOMPARE(p.exitCode(), 0);
+      const QString hilfe = QString::fromUtf8(p.readAllStandardOutput());
+      QVERIFY2(hilfe.contains("Aufruf:") && hilfe.contains("zeigt diese Hilfe"), qPrintable(hilfe));
+      for (const char* englisch :
+           {"Usage", "Options", "OPTIONS", "REQUIRED", "Print this help", "Positionals"})
+        QVERIFY2(!hilfe.contains(englisch), qPrintable(aufruf.join(' ') + ": " + englisch));
+    }
+    // A parse error of a program t21 hands on to is German too.
+    QByteArray meldung;
+    QCOMPARE(Bild({"--zoom", "-1"}, &meldung), 2);
+    QVERIFY2(meldung.contains("--zoom: -1 ist keine positive Zahl"), meldung.constData());
   }
 };
 

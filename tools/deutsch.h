@@ -70,6 +70,9 @@ inline std::string DeutscheFehlermeldung(const CLI::Error& e) {
       {"^(.*) is required$", "$1 muss angegeben werden"},
       {"^Could not convert: (.*) = (.*)$", "$1: \"$2\" ist kein gültiger Wert"},
       {"^The value (.*) is not an allowed value for (.*)$", "$2: $1 ist nicht zulässig"},
+      // A positive number: the range up to the largest double.
+      {"^(.*): Value (.*) not in range 0(\\.0*)? to 1797693\\d{302}(\\.0*)?$",
+       "$1: $2 ist keine positive Zahl"},
       {"^(.*): Value (.*) not in range (.*) to (.*)$",
        "$1: $2 liegt nicht im zulässigen Bereich von $3 bis $4"},
       {"^(.*): Value (.*) could not be converted.*$", "$1: \"$2\" ist keine Zahl"},

@@ -1,4 +1,4 @@
-#include "cli/weiterreichen.h"
+#include "tools/weiterreichen.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
