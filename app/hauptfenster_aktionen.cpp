@@ -11,6 +11,7 @@
 #include "app/editor/editor.h"
 #include "app/gisdialoge.h"
 #include "app/hauptfenster.h"
+#include "app/varianten/variantenfenster.h"
 #include "document/dokument.h"
 #include "model/elementarten.h"
 #include "painting/zeichenansicht.h"
@@ -274,6 +275,10 @@ void TMainFrm::AktionenUebrige(std::vector<TAktion>& t) {
                             [this] { Langzeitsimulation(); }),
                      Befehl("Simulation", "Simulation_AbgleichClick", "&Modell-Abgleich", {},
                             [this] { ModellAbgleich(); }),
+                     Befehl("Simulation", "Simulation_VariantenClick", "&Varianten...", {},
+                            [this] {
+                              if (TDokument* d = Aktuell()) VariantenZeigen(this, *d, FDialoge);
+                            }),
                      Menue("", "Modelle", "&Modelle"), Menue("", "Einfuegen", "&Einfügen")});
   // Each entry presses the tool button of its type.
   const auto eintrag = [&t](const QString& typ, const QString& text) {

@@ -170,13 +170,6 @@ void Bewertungen(const TDataModule2& dm, std::ostream& out) {
 
 }  // namespace
 
-bool AnforderungenVerletzt(const TDataModule2& dm, const std::string& element,
-                           const std::string& parameter) {
-  for (const TMeldungZeile& z : TDataModule2::Meldungen(dm.CDSReport))
-    if (z.S1 == element && z.S2 == parameter && z.S3 == "Anforderungen verletzt") return true;
-  return false;
-}
-
 void SimulationAbbrechen() {
   gAbbruch = true;
 }

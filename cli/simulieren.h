@@ -37,11 +37,6 @@ int Simuliere(TM3Model& m, const TSimulierOptionen& o, std::ostream& out, std::o
 // dm, the result files written as --out writes them, messages on err.
 int SimuliereLauf(TM3Model& m, const TSimulierOptionen& o, TDataModule2& dm, std::ostream& err);
 
-// Whether the run's report holds the verdict "Anforderungen verletzt" for
-// the discharge point and parameter ("Abfluss", "O2", "NH3", "AFS").
-bool AnforderungenVerletzt(const TDataModule2& dm, const std::string& element,
-                           const std::string& parameter);
-
 // Writes result tables in the chosen format: as text the messages, the run
 // report and the assessment of the discharge points; as tsv and json every
 // table (json: one object keyed by table name, rows keyed by column name,
@@ -56,11 +51,6 @@ int ZeigeErgebnisse(const std::string& datei, Format f, std::ostream& out, std::
 // <= Simulationsanfang!" with both times), so the command refuses before
 // computing anything (exit code 2).
 bool ZeitraumGueltig(TDateTime von, TDateTime bis, std::ostream& err);
-
-// Whether the assessment of the run found the discharge point's
-// requirements for the parameter (Abfluss, O2, NH3, AFS) violated.
-bool AnforderungenVerletzt(const TDataModule2& dm, const std::string& element,
-                           const std::string& parameter);
 
 // Asks the running simulations to stop (from a signal handler: only sets a
 // flag), and whether that was asked since the last Simuliere began.

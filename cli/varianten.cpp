@@ -18,7 +18,7 @@
 
 #include "cli/ausgabe.h"
 #include "cli/simulieren.h"
-#include "document/elementeingabe.h"
+#include "document/dokument.h"
 #include "model/network.h"
 #include "model/regen.h"
 #include "storage/export_xlsx.h"
@@ -29,189 +29,6 @@ namespace t21 {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Getrimmt(std::string s) {
-  const char* leer = " \t\r\n";
-  const size_t a = s.find_first_not_of(leer);
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(leer) - a + 1);
-}
-
-// The cells of a row, separated by trenner; a cell in double quotes may hold
-// the separator ("" stands for one quote).
-std::vector<std::string> Zellen(const std::string& zeile, char trenner) {
-  std::vector<std::string> z(1);
-  bool zitat = false;
-  for (size_t i = 0; i < zeile.size(); ++i) {
-    const char c = zeile[i];
-    if (zitat) {
-      if (c == '"' && i + 1 < zeile.size() && zeile[i + 1] == '"') {
-        z.back() += '"';
-        ++i;
-      } else if (c == '"') {
-        zitat = false;
-      } else {
-        z.back() += c;
-      }
-    } else if (c == '"') {
-      zitat = true;
-    } else if (c == trenner) {
-      z.emplace_back();
-    } else {
-      z.back() += c;
-    }
-  }
-  for (std::string& s : z) s = Getrimmt(s);
-  return z;
-}
-
-bool GrossGleich(const std::string& a, const char* b) {
-  std::string g = a;
-  for (char& c : g) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return g == b;
-}
-
-// A value of the plan as the element dialog reads it: a decimal point
-// (without a comma) becomes the decimal comma.
-std::string DeutscheZahl(std::string w) {
-  if (w.find(',') == std::string::npos) std::replace(w.begin(), w.end(), '.', ',');
-  return w;
-}
-
-TElement* ElementNamens(const TM3Model& m, const std::string& name) {
-  for (int i = 0; i < m.Count(); ++i) {
-    TElement* e = TM3Model::ElementOf(m.GetNode(i));
-    if (e && e->Name() == name) return e;
-  }
-  return nullptr;
-}
-
-// ------------------------------------------------------------- the summary
-
-// The tables of the summary; each row begins with the plan's row and the
-// variant's name.
-enum TTafel { Laeufe, Bauwerke, Bewertung, Bilanz, kTafeln };
-const char* const kTafelName[kTafeln] = {"Laeufe", "Bauwerke", "Bewertung", "Bilanz"};
-
-std::shared_ptr<TSchema> NeuesSchema(const char* name,
-                                     std::vector<std::pair<const char*, TFeldTyp>> spalten) {
-  auto schema = std::make_shared<TSchema>();
-  schema->Name = name;
-  spalten.insert(spalten.begin(), {{"Zeile", TFeldTyp::Integer}, {"Variante", TFeldTyp::String}});
-  for (const auto& [n, typ] : spalten) {
-    TFeld f;
-    f.Name = n;
-    f.Typ = typ;
-    f.Breite = 1 << 20;
-    schema->Felder.push_back(f);
-  }
-  return schema;
-}
-
-const std::shared_ptr<const TSchema>& Schema(TTafel t) {
-  const TFeldTyp z = TFeldTyp::Float, x = TFeldTyp::String;
-  static const std::array<std::shared_ptr<const TSchema>, kTafeln> schemata{
-      NeuesSchema("Laeufe", {{"Ergebnis", x}, {"Meldung", x}, {"Aenderungen", x}}),
-      NeuesSchema("Bauwerke", {{"Element", x},
-                               {"Typ", x},
-                               {"Jahr", x},
-                               {"Entlastungen", z},
-                               {"Volumen", z},
-                               {"VolumenKUE", z},
-                               {"VolumenBUE", z},
-                               {"DauerKUE", z},
-                               {"DauerBUE", z}}),
-      NeuesSchema("Bewertung", {{"Element", x}, {"Abfluss", x}, {"O2", x}, {"NH3", x}, {"AFS", x}}),
-      NeuesSchema("Bilanz", {{"Posten", x}, {"Wert", x}, {"Anteil", x}}),
-  };
-  return schemata[static_cast<size_t>(t)];
-}
-
-struct TZusammenfassung {
-  std::vector<std::unique_ptr<TTabelle>> Tafeln;
-  TZusammenfassung() {
-    for (int t = 0; t < kTafeln; ++t)
-      Tafeln.push_back(std::make_unique<TTabelle>(Schema(static_cast<TTafel>(t))));
-  }
-  TTabelle& operator[](TTafel t) { return *Tafeln[static_cast<size_t>(t)]; }
-  const TTabelle& operator[](TTafel t) const { return *Tafeln[static_cast<size_t>(t)]; }
-  // Appends the rows of another summary.
-  void Anfuegen(const TZusammenfassung& z) {
-    for (int t = 0; t < kTafeln; ++t) {
-      const TTabelle& q = z[static_cast<TTafel>(t)];
-      TTabelle& d = (*this)[static_cast<TTafel>(t)];
-      for (int r = 0; r < q.Anzahl(); ++r) {
-        const int n = d.Anhaengen();
-        for (int c = 0; c < q.Spalten(); ++c) d.Setze(n, c, q.Wert(r, c));
-      }
-    }
-  }
-};
-
-// A row of table t for variant v, its further cells in column order.
-void Zeile(TTabelle& t, const TVariante& v, std::vector<TWert> werte) {
-  const int n = t.Anhaengen();
-  t.Setze(n, 0, TWert(static_cast<int32_t>(v.Zeile)));
-  t.Setze(n, 1, TWert(v.Name));
-  for (size_t i = 0; i < werte.size(); ++i) t.Setze(n, static_cast<int>(i + 2), werte[i]);
-}
-
-std::string Ergebnistext(int code) {
-  switch (code) {
-    case 0:
-      return "abgeschlossen";
-    case 130:
-      return "abgebrochen";
-    case 1:
-      return "abgewiesen";
-    default:
-      return "fehlerhaft";
-  }
-}
-
-// What the summary takes of a variant's run.
-void Zusammenfassen(const TVariante& v, int code, const std::string& meldung,
-                    const TDataModule2& dm, TZusammenfassung& z) {
-  std::string aenderungen;
-  for (const TVariantenAenderung& a : v.Aenderungen)
-    aenderungen += (aenderungen.empty() ? "" : "; ") + a.Element + "." + a.Spalte + " = " + a.Wert;
-  Zeile(z[Laeufe], v, {Ergebnistext(code), meldung, aenderungen});
-  if (code != 0) return;
-  // Per structure and year (and the mean of the years, "i.M."): overflow
-  // events, volumes (m3) and hours over the overflow after the tank and the
-  // tank overflow.
-  for (const TTabelle* t : {&dm.CDSSumA128, &dm.CDSSumOMA}) {
-    const bool mitTyp = t->Schema().Index("Typ") >= 0;
-    for (int r = 0; r < t->Anzahl(); ++r) {
-      const std::string element = AlsText(t->Wert(r, "Element"));
-      const std::string jahr = AlsText(t->Wert(r, "Jahr"));
-      if (element.rfind("Gesamtsystem", 0) == 0 || jahr == "Simulation") continue;
-      auto zahl = [&](const char* s) { return AlsZahl(t->Wert(r, s)); };
-      Zeile(z[Bauwerke], v,
-            {element, mitTyp ? AlsText(t->Wert(r, "Typ")) : std::string("OMA"), jahr, zahl("n"),
-             zahl("QKUE") + zahl("QBUE"), zahl("QKUE"), zahl("QBUE"), zahl("TKUE"), zahl("TBUE")});
-    }
-  }
-  auto urteil = [&](const std::string& e, const char* p) {
-    return TWert(std::string(AnforderungenVerletzt(dm, e, p) ? "verletzt" : "eingehalten"));
-  };
-  for (int r = 0; r < dm.CDSHDAbfluss.Anzahl(); ++r) {
-    const std::string e = AlsText(dm.CDSHDAbfluss.Wert(r, "Element"));
-    Zeile(z[Bewertung], v,
-          {e, urteil(e, "Abfluss"), urteil(e, "O2"), urteil(e, "NH3"), urteil(e, "AFS")});
-  }
-  // The volume balance of the sealed areas, as the run's report has it.
-  bool drin = false;
-  for (const TMeldungZeile& m : TDataModule2::Meldungen(dm.CDSReport)) {
-    if (m.S1 == "Volumenbilanz befestigte Flächen") {
-      drin = true;
-      continue;
-    }
-    if (!drin) continue;
-    if (Getrimmt(m.S1).empty()) break;
-    Zeile(z[Bilanz], v, {m.S1, m.S2, m.S3});
-  }
-}
 
 std::string Zahl17(double x) {
   char b[40];
@@ -255,8 +72,8 @@ void CsvLesen(std::istream& in, TTabelle& t) {
       kopf = false;
       continue;
     }
-    if (Getrimmt(zeile).empty()) continue;
-    const std::vector<std::string> z = Zellen(zeile, ';');
+    if (zeile.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+    const std::vector<std::string> z = CsvZellen(zeile, ';');
     const int n = t.Anhaengen();
     for (int c = 0; c < t.Spalten() && static_cast<size_t>(c) < z.size(); ++c) {
       const TFeld& f = t.Schema().Felder[static_cast<size_t>(c)];
@@ -275,9 +92,9 @@ void CsvLesen(std::istream& in, TTabelle& t) {
 
 // The summary of one variant as a JSON object: its run, then the rows of
 // the other tables without the two leading columns.
-std::string JsonObjekt(const TZusammenfassung& z) {
+std::string JsonObjekt(const TVariantenZusammenfassung& z) {
   std::ostringstream o;
-  const TTabelle& l = z[Laeufe];
+  const TTabelle& l = z[TVariantenTafel::Laeufe];
   auto wert = [](const TFeld& f, const TWert& w) {
     if (f.Typ == TFeldTyp::Float) return std::isfinite(AlsZahl(w)) ? Zahl17(AlsZahl(w)) : "null";
     if (f.Typ == TFeldTyp::Integer) return std::to_string(AlsGanzzahl(w));
@@ -287,9 +104,9 @@ std::string JsonObjekt(const TZusammenfassung& z) {
   for (int c = 0; c < l.Spalten(); ++c)
     o << (c ? "," : "") << JsonText(l.Schema().Felder[static_cast<size_t>(c)].Name) << ":"
       << wert(l.Schema().Felder[static_cast<size_t>(c)], l.Wert(0, c));
-  for (TTafel t : {Bauwerke, Bewertung, Bilanz}) {
-    const TTabelle& x = z[t];
-    o << ",\n" << JsonText(kTafelName[t]) << ":[";
+  for (int t = 1; t < kVariantenTafeln; ++t) {
+    const TTabelle& x = z[static_cast<TVariantenTafel>(t)];
+    o << ",\n" << JsonText(kVariantenTafelName[t]) << ":[";
     for (int r = 0; r < x.Anzahl(); ++r) {
       o << (r ? ",\n" : "\n") << "{";
       for (int c = 2; c < x.Spalten(); ++c)
@@ -322,20 +139,20 @@ bool TextSchreiben(const fs::path& datei, const std::string& text, std::string& 
 // The summary files: basis + ".json" and per table basis + "_T.csv" and, with
 // xlsx, "_T.xlsx".
 bool Schreiben(const fs::path& basis, const std::vector<std::string>& objekte,
-               const TZusammenfassung& z, bool xlsx, std::string& fehler) {
+               const TVariantenZusammenfassung& z, bool xlsx, std::string& fehler) {
   std::string json = objekte.size() == 1 ? objekte[0] : "{\"Varianten\":[";
   if (objekte.size() != 1) {
     for (size_t i = 0; i < objekte.size(); ++i) json += (i ? ",\n" : "\n") + objekte[i];
     json += "]}";
   }
   if (!TextSchreiben(basis.string() + ".json", json + "\n", fehler)) return false;
-  for (int t = 0; t < kTafeln; ++t) {
+  for (int t = 0; t < kVariantenTafeln; ++t) {
+    const TTabelle& tafel = z[static_cast<TVariantenTafel>(t)];
     std::ostringstream csv;
-    CsvSchreiben(z[static_cast<TTafel>(t)], csv);
-    const std::string name = basis.string() + "_" + kTafelName[t];
+    CsvSchreiben(tafel, csv);
+    const std::string name = basis.string() + "_" + kVariantenTafelName[t];
     if (!TextSchreiben(name + ".csv", csv.str(), fehler)) return false;
-    if (xlsx &&
-        !SaveDataSetToEXCEL(z[static_cast<TTafel>(t)], name + ".xlsx", kTafelName[t], fehler))
+    if (xlsx && !SaveDataSetToEXCEL(tafel, name + ".xlsx", kVariantenTafelName[t], fehler))
       return false;
   }
   return true;
@@ -361,7 +178,7 @@ long SpitzeMB() {
 struct TVariantenLauf {
   int Code = -1;  // -1: not yet done
   std::string Meldung;
-  TZusammenfassung Z;
+  TVariantenZusammenfassung Z;
   std::string Json;
   std::atomic<int> Prozent{0};
   std::atomic<bool> Laeuft{false};
@@ -375,26 +192,18 @@ void VarianteRechnen(const TVariantenOptionen& o, const TVariante& v, TVarianten
   TDataModule2 dm;
   TLadeErgebnis le;
   std::unique_ptr<TDokument> d = TDokument::Oeffnen(OhneEndung(o.Projekt), le);
+  std::unique_ptr<TM3Model> modell;
   if (!d) {
     l.Code = 2;
     l.Meldung = le.Fehler;
+  } else if (modell = VariantenModell(*d, v, l.Meldung); !modell) {
+    l.Code = 2;
   }
-  for (size_t i = 0; d && i < v.Aenderungen.size(); ++i) {
-    const TVariantenAenderung& a = v.Aenderungen[i];
-    const TEingabeErgebnis e = ElementFeldSetzen(*d, a.Element, a.Spalte, a.Wert);
-    if (!e.Ok) {
-      l.Code = 2;
-      l.Meldung = "Zeile " + std::to_string(v.Zeile) + ", Spalte \"" + a.Element + "." + a.Spalte +
-                  "\": " + e.Meldung;
-      d.reset();
-    }
-  }
-  if (d) {
+  d.reset();
+  if (modell) {
     // The run on a copy through the project file's form, in memory: what
     // `t21 element setze` saves and `t21 simulate` opens.
-    TM3Model m("Simulation");
-    ModellAusPaket(m, *ModellAlsPaket(d->Model()), d->Model().FileName);
-    d.reset();
+    TM3Model& m = *modell;
     RegendateienNebenDemProjekt(m, o.Projekt);
     TSimulierOptionen so;
     so.Von = o.Von;
@@ -427,7 +236,7 @@ void VarianteRechnen(const TVariantenOptionen& o, const TVariante& v, TVarianten
       }
     }
   }
-  Zusammenfassen(v, l.Code, l.Meldung, dm, l.Z);
+  VarianteZusammenfassen(v, l.Code, l.Meldung, dm, l.Z);
   l.Json = JsonObjekt(l.Z);
 }
 
@@ -441,86 +250,6 @@ void RegendateienNebenDemProjekt(TM3Model& m, const std::string& projekt) {
       if (!r->FileName.empty() && f.is_relative() && !fs::exists(f))
         r->FileName = (ordner / f).string();
     }
-}
-
-bool PlanLesen(std::istream& in, const std::string& datei, std::vector<TVariante>& plan,
-               std::string& fehler) {
-  plan.clear();
-  std::string zeile;
-  int nr = 0;
-  char trenner = ';';
-  std::vector<std::string> kopf;
-  int nameSpalte = -1;
-  std::vector<std::pair<std::string, std::string>> felder;  // element, column per cell
-  while (std::getline(in, zeile)) {
-    ++nr;
-    if (nr == 1 && zeile.rfind("\xEF\xBB\xBF", 0) == 0) zeile.erase(0, 3);
-    if (Getrimmt(zeile).empty()) continue;
-    if (kopf.empty()) {
-      // Semicolons, else tabs (a plan of one column has neither).
-      trenner = zeile.find(';') != std::string::npos ? ';' : '\t';
-      kopf = Zellen(zeile, trenner);
-      felder.resize(kopf.size());
-      for (size_t c = 0; c < kopf.size(); ++c) {
-        const std::string& k = kopf[c];
-        if (GrossGleich(k, "NAME")) {
-          nameSpalte = static_cast<int>(c);
-          continue;
-        }
-        const size_t punkt = k.rfind('.');
-        if (punkt == std::string::npos || punkt == 0 || punkt + 1 == k.size()) {
-          fehler = datei + ", Zeile " + std::to_string(nr) + ", Spalte " + std::to_string(c + 1) +
-                   " \"" + k + "\": erwartet NAME oder ELEMENT.SPALTE (z. B. \"RÜB Mitte.V\")";
-          return false;
-        }
-        felder[c] = {Getrimmt(k.substr(0, punkt)), Getrimmt(k.substr(punkt + 1))};
-      }
-      continue;
-    }
-    const std::vector<std::string> z = Zellen(zeile, trenner);
-    if (z.size() > kopf.size()) {
-      fehler = datei + ", Zeile " + std::to_string(nr) + ": " + std::to_string(z.size()) +
-               " Werte, die Kopfzeile hat nur " + std::to_string(kopf.size()) + " Spalten";
-      return false;
-    }
-    TVariante v;
-    v.Zeile = nr;
-    v.Name = "Zeile " + std::to_string(nr);
-    for (size_t c = 0; c < z.size(); ++c) {
-      if (static_cast<int>(c) == nameSpalte) {
-        if (!z[c].empty()) v.Name = z[c];
-      } else if (!z[c].empty()) {
-        v.Aenderungen.push_back({felder[c].first, felder[c].second, DeutscheZahl(z[c])});
-      }
-    }
-    plan.push_back(std::move(v));
-  }
-  if (kopf.empty()) {
-    fehler = datei + ": der Plan ist leer (erwartet eine Kopfzeile mit ELEMENT.SPALTE)";
-    return false;
-  }
-  return true;
-}
-
-bool PlanPruefen(const TM3Model& m, const std::vector<TVariante>& plan, const std::string& datei,
-                 std::string& fehler) {
-  for (const TVariante& v : plan)
-    for (const TVariantenAenderung& a : v.Aenderungen) {
-      const std::string spalte = "Spalte \"" + a.Element + "." + a.Spalte + "\"";
-      const TElement* e = ElementNamens(m, a.Element);
-      if (!e) {
-        fehler =
-            datei + ", Zeile 1, " + spalte + ": das Projekt hat kein Element \"" + a.Element + "\"";
-        return false;
-      }
-      std::string meldung;
-      if (!FeldDesElements(e->Typ(), a.Spalte, &meldung)) {
-        fehler = datei + ", Zeile 1, " + spalte + ": " +
-                 (meldung.empty() ? "das Element hat keine Spalte \"" + a.Spalte + "\"" : meldung);
-        return false;
-      }
-    }
-  return true;
 }
 
 int VariantenRechnen(const TVariantenOptionen& o, std::ostream& err) {
@@ -623,7 +352,7 @@ int VariantenRechnen(const TVariantenOptionen& o, std::ostream& err) {
   err << (terminal ? "\r" : "") << zeile() << "\n";
 
   int code = 0;
-  TZusammenfassung alle;
+  TVariantenZusammenfassung alle;
   std::vector<std::string> objekte;
   for (size_t i = 0; i < plan.size(); ++i) {
     const TVariantenLauf& l = *laeufe[i];
@@ -631,8 +360,9 @@ int VariantenRechnen(const TVariantenOptionen& o, std::ostream& err) {
     alle.Anfuegen(l.Z);
     objekte.push_back(l.Json);
     if (l.Code != 0)
-      err << "t21: " << plan[i].Name << " (Zeile " << plan[i].Zeile << "): " << Ergebnistext(l.Code)
-          << (l.Meldung.empty() ? "" : " – " + l.Meldung) << "\n";
+      err << "t21: " << plan[i].Name << " (Zeile " << plan[i].Zeile
+          << "): " << VariantenErgebnistext(l.Code) << (l.Meldung.empty() ? "" : " – " + l.Meldung)
+          << "\n";
     if (l.Code != 0 && code == 0) code = 1;
   }
   if (SimulationAbbruchVerlangt()) code = 130;
@@ -666,7 +396,7 @@ int VariantenZusammenfassen(const std::string& ordner, std::ostream& err) {
     return 2;
   }
   std::sort(einzelne.begin(), einzelne.end());
-  TZusammenfassung alle;
+  TVariantenZusammenfassung alle;
   std::vector<std::string> objekte;
   for (const fs::path& p : einzelne) {
     std::ifstream f(p, std::ios::binary);
@@ -674,13 +404,13 @@ int VariantenZusammenfassen(const std::string& ordner, std::ostream& err) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     objekte.push_back(text);
     const std::string basis = p.string().substr(0, p.string().size() - 5);
-    for (int t = 0; t < kTafeln; ++t) {
-      std::ifstream csv(basis + "_" + kTafelName[t] + ".csv");
+    for (int t = 0; t < kVariantenTafeln; ++t) {
+      std::ifstream csv(basis + "_" + kVariantenTafelName[t] + ".csv");
       if (!csv) {
-        err << "t21: " << basis << "_" << kTafelName[t] << ".csv fehlt\n";
+        err << "t21: " << basis << "_" << kVariantenTafelName[t] << ".csv fehlt\n";
         return 2;
       }
-      CsvLesen(csv, alle[static_cast<TTafel>(t)]);
+      CsvLesen(csv, alle[static_cast<TVariantenTafel>(t)]);
     }
   }
   std::string fehler;

@@ -9,46 +9,21 @@
 // row names the values a variant changes, "ELEMENT.SPALTE" (the column as
 // `t21 element setze --feld` takes it, e.g. "RÜB Mitte.V"), and optionally
 // "NAME"; every further row is a variant. A variant's run is the run of the
-// project after its changes were made with `t21 element setze`.
+// project after its changes were made with `t21 element setze`. The plan,
+// the variant's model and the summary are document/varianten's.
 #pragma once
 
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "document/varianten.h"
+
 namespace CLI {
 class App;
 }
 
 namespace t21 {
-
-class TM3Model;
-
-// One change of a variant: the element's field and the text of its value as
-// the element dialog reads it (German number).
-struct TVariantenAenderung {
-  std::string Element, Spalte, Wert;
-};
-
-struct TVariante {
-  int Zeile = 0;     // row of the plan (the first variant is row 2)
-  std::string Name;  // from the column NAME, else "Zeile N"
-  std::vector<TVariantenAenderung> Aenderungen;
-};
-
-// The plan's rows as variants. Values take a decimal comma or point (a
-// value with a comma is read the German way, "1.500,5"; one with points only
-// has a decimal point, "1.5"); an empty cell leaves the value as the project
-// has it. False with a German message (naming file, row and column) when
-// the plan has no header or a column is neither NAME nor ELEMENT.SPALTE.
-bool PlanLesen(std::istream& in, const std::string& datei, std::vector<TVariante>& plan,
-               std::string& fehler);
-
-// Whether every element and column of the plan exists in the model; else
-// false with a German message naming the plan's row (1, the header) and
-// column.
-bool PlanPruefen(const TM3Model& m, const std::vector<TVariante>& plan, const std::string& datei,
-                 std::string& fehler);
 
 struct TVariantenOptionen {
   std::string Projekt, Plan;

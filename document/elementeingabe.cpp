@@ -60,9 +60,39 @@ bool KeinWert(std::string_view tabelle, std::string_view spalte) {
          (s == "VON" || s == "BIS" || s == "TYP" || s == "SCRIPT" || s == "SCRIPTAKTIV");
 }
 
-// The text as a value of the field's column type; nullopt with the message.
-std::optional<TWert> AlsFeldwert(const TFeldBeschreibung& f, std::string_view text,
-                                 std::string& meldung) {
+bool Gleich(const TWert& a, const TWert& b, TFeldTyp typ) {
+  switch (typ) {
+    case TFeldTyp::Float:
+    case TFeldTyp::Date:
+      return AlsZahl(a) == AlsZahl(b);
+    case TFeldTyp::Integer:
+      return AlsGanzzahl(a) == AlsGanzzahl(b);
+    case TFeldTyp::Boolean:
+      return AlsBool(a) == AlsBool(b);
+    default:
+      return AlsText(a) == AlsText(b);
+  }
+}
+
+// The value of the field in the element as its tables show it.
+TWert WertImElement(const TElement& e, const TFeldBeschreibung& f) {
+  auto dm = Arbeitstabellen();
+  dm->SaveData(e);
+  const int z = FeldZeile(*dm, f);
+  return z >= 0 ? dm->T(f.Tabelle).Wert(z, f.Spalte) : TWert{};
+}
+
+std::string WertText(const TWert& w, TFeldTyp typ) {
+  if (typ == TFeldTyp::Float || typ == TFeldTyp::Integer) return ZahlDeutsch(AlsZahl(w));
+  if (typ == TFeldTyp::Boolean) return AlsBool(w) ? "ja" : "nein";
+  if (typ == TFeldTyp::Date) return DatumText(AlsZahl(w));
+  return AlsText(w);
+}
+
+}  // namespace
+
+std::optional<TWert> FeldwertLesen(const TFeldBeschreibung& f, std::string_view text,
+                                   std::string& meldung) {
   switch (f.Typ) {
     case TFeldTyp::Float:
     case TFeldTyp::Integer: {
@@ -112,37 +142,6 @@ std::optional<TWert> AlsFeldwert(const TFeldBeschreibung& f, std::string_view te
   meldung = f.Label + ": kann hier nicht gesetzt werden.";
   return std::nullopt;
 }
-
-bool Gleich(const TWert& a, const TWert& b, TFeldTyp typ) {
-  switch (typ) {
-    case TFeldTyp::Float:
-    case TFeldTyp::Date:
-      return AlsZahl(a) == AlsZahl(b);
-    case TFeldTyp::Integer:
-      return AlsGanzzahl(a) == AlsGanzzahl(b);
-    case TFeldTyp::Boolean:
-      return AlsBool(a) == AlsBool(b);
-    default:
-      return AlsText(a) == AlsText(b);
-  }
-}
-
-// The value of the field in the element as its tables show it.
-TWert WertImElement(const TElement& e, const TFeldBeschreibung& f) {
-  auto dm = Arbeitstabellen();
-  dm->SaveData(e);
-  const int z = FeldZeile(*dm, f);
-  return z >= 0 ? dm->T(f.Tabelle).Wert(z, f.Spalte) : TWert{};
-}
-
-std::string WertText(const TWert& w, TFeldTyp typ) {
-  if (typ == TFeldTyp::Float || typ == TFeldTyp::Integer) return ZahlDeutsch(AlsZahl(w));
-  if (typ == TFeldTyp::Boolean) return AlsBool(w) ? "ja" : "nein";
-  if (typ == TFeldTyp::Date) return DatumText(AlsZahl(w));
-  return AlsText(w);
-}
-
-}  // namespace
 
 TEingabeErgebnis ElementNeuAnlegen(TDokument& d, const TNeuesElement& n) {
   const std::string typ = NeuerTypcode(Gross(Getrimmt(n.Typ)));
@@ -223,7 +222,7 @@ TEingabeErgebnis ElementFeldSetzen(TDokument& d, std::string_view element, std::
   std::string meldung;
   const auto f = FeldDesElements(e->Typ(), spalte, &meldung);
   if (!f) return Abgelehnt(meldung);
-  const auto w = AlsFeldwert(*f, wert, meldung);
+  const auto w = FeldwertLesen(*f, wert, meldung);
   if (!w) return Abgelehnt(meldung);
 
   // Through the element's records, as its dialog passes its fields.

@@ -47,6 +47,11 @@ TEingabeErgebnis ElementNeuAnlegen(TDokument& d, const TNeuesElement& n);
 std::optional<TFeldBeschreibung> FeldDesElements(std::string_view typ, std::string_view spalte,
                                                  std::string* meldung = nullptr);
 
+// The text as a value of the field's column type, read as ElementFeldSetzen
+// reads it (below); nullopt with the message, which names the field.
+std::optional<TWert> FeldwertLesen(const TFeldBeschreibung& f, std::string_view text,
+                                   std::string& meldung);
+
 // Sets one value of the named element as its dialog does on OK: the text is
 // read for the column's type (numbers the German way and checked against
 // the field's range, LiesFeldwert; switches "ja"/"nein"; dates

@@ -305,4 +305,11 @@ bool TDataModule2::Laden(const std::string& datei, std::vector<std::string>& mel
   return alle;
 }
 
+bool AnforderungenVerletzt(const TDataModule2& dm, const std::string& element,
+                           const std::string& parameter) {
+  for (const TMeldungZeile& z : TDataModule2::Meldungen(dm.CDSReport))
+    if (z.S1 == element && z.S2 == parameter && z.S3 == "Anforderungen verletzt") return true;
+  return false;
+}
+
 }  // namespace t21

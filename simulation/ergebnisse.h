@@ -88,4 +88,9 @@ class TDataModule2 {
   static std::string Dateiname(const std::string& basis, const std::string& tabelle);
 };
 
+// Whether the run's report holds the verdict "Anforderungen verletzt" for
+// the discharge point and parameter ("Abfluss", "O2", "NH3", "AFS").
+bool AnforderungenVerletzt(const TDataModule2& dm, const std::string& element,
+                           const std::string& parameter);
+
 }  // namespace t21
