@@ -4,11 +4,12 @@
 #include <array>
 #include <cctype>
 #include <istream>
+#include <mutex>
 #include <ostream>
+#include <thread>
 
 #include "document/dokument.h"
 #include "document/elementeingabe.h"
-#include "document/lauf_auftrag.h"
 #include "model/network.h"
 #include "model/regen.h"
 #include "simulation/lauf.h"
@@ -379,17 +380,17 @@ namespace {
 
 class TVariantenBeobachter : public TLaufBeobachter {
  public:
-  TVariantenBeobachter(TSimulationsLauf& lauf, const std::atomic<bool>& abbruch,
+  TVariantenBeobachter(TSimulationsLauf& lauf, const TAuftragsKern& auftrag,
                        std::atomic<int>& prozent)
-      : FLauf(lauf), FAbbruch(abbruch), FProzent(prozent) {}
+      : FLauf(lauf), FAuftrag(auftrag), FProzent(prozent) {}
   void NeuerTag(const TSimulation&, int prozent) override {
-    if (FAbbruch) FLauf.Abbrechen();
+    if (FAuftrag.Abgebrochen()) FLauf.Abbrechen();
     FProzent.store(std::clamp(prozent, 0, 100), std::memory_order_relaxed);
   }
 
  private:
   TSimulationsLauf& FLauf;
-  const std::atomic<bool>& FAbbruch;
+  const TAuftragsKern& FAuftrag;
   std::atomic<int>& FProzent;
 };
 
@@ -397,34 +398,19 @@ class TVariantenBeobachter : public TLaufBeobachter {
 
 TVariantenAuftrag::TVariantenAuftrag(const TDokument& d, std::vector<TVariante> plan, TDateTime von,
                                      TDateTime bis, int jobs)
-    : FBasis(TDokument::AusModell(d.Model(), d.Model().FileName)),
-      FPlan(std::move(plan)),
-      FVon(von),
-      FBis(bis) {
+    : TAuftrag(d), FPlan(std::move(plan)), FVon(von), FBis(bis) {
   const int kerne = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   FJobs = std::max(1, std::min(static_cast<int>(FPlan.size()), jobs > 0 ? jobs : kerne));
   for (size_t i = 0; i < FPlan.size(); ++i) FLaeufe.push_back(std::make_unique<TLauf>());
 }
 
 TVariantenAuftrag::~TVariantenAuftrag() {
-  Abbrechen();
-  if (FWaechter.joinable()) FWaechter.join();
+  // Before the plan and the runs go: the work reads them.
+  Beende();
 }
 
-void TVariantenAuftrag::Starte() {
-  if (FWaechter.joinable() || FFertig) return;
-  // The workers, and one thread that waits for them and reports the end.
-  FWaechter = std::thread([this] {
-    std::vector<std::thread> arbeiter;
-    for (int j = 0; j < FJobs; ++j) arbeiter.emplace_back([this] { Arbeiter(); });
-    for (std::thread& t : arbeiter) t.join();
-    FFertig = true;
-    if (BeiEnde) BeiEnde();
-  });
-}
-
-void TVariantenAuftrag::Abbrechen() {
-  FAbbruch = true;
+bool TVariantenAuftrag::Starte() {
+  return TAuftrag::Starte([this](TM3Model& kopie, TAuftrag&) { return Rechne(kopie); });
 }
 
 int TVariantenAuftrag::Prozent() const {
@@ -434,35 +420,43 @@ int TVariantenAuftrag::Prozent() const {
   return static_cast<int>(summe / static_cast<long>(FPlan.size()));
 }
 
-void TVariantenAuftrag::Arbeiter() {
-  for (;;) {
-    const size_t i = FNaechste.fetch_add(1);
-    if (i >= FPlan.size() || FAbbruch) return;
-    Rechne(i);
-    ++FErledigt;
-    if (BeiFortschritt) BeiFortschritt();
-  }
+TVariantenZusammenfassung TVariantenAuftrag::Rechne(const TM3Model& kopie) {
+  std::mutex kopieren;
+  std::atomic<size_t> naechste{0};
+  std::vector<std::thread> arbeiter;
+  for (int j = 0; j < FJobs; ++j)
+    arbeiter.emplace_back([&] {
+      for (;;) {
+        const size_t i = naechste.fetch_add(1);
+        if (i >= FPlan.size() || Abgebrochen()) return;
+        Variante(kopie, i, kopieren);
+        Melde({++FErledigt, Anzahl()});
+      }
+    });
+  for (std::thread& t : arbeiter) t.join();
+  TVariantenZusammenfassung alle;
+  for (const auto& l : FLaeufe)
+    if (l->Gelaufen) alle.Anfuegen(l->Z);
+  return alle;
 }
 
-void TVariantenAuftrag::Rechne(size_t i) {
+void TVariantenAuftrag::Variante(const TM3Model& kopie, size_t i, std::mutex& kopieren) {
   const TVariante& v = FPlan[i];
   TLauf& l = *FLaeufe[i];
   std::unique_ptr<TDokument> d;
   {
-    const std::lock_guard<std::mutex> sperre(FBasisMutex);
-    d = TDokument::AusModell(FBasis->Model(), FBasis->Model().FileName);
+    // The job's copy is read by one variant at a time.
+    const std::lock_guard<std::mutex> sperre(kopieren);
+    d = TDokument::AusModell(kopie, kopie.FileName);
   }
-  std::string meldung;
+  std::string meldung = d ? "" : "Das Projekt konnte nicht kopiert werden.";
   int code = 2;
   TDataModule2 dm;
   if (std::unique_ptr<TM3Model> m = d ? VariantenModell(*d, v, meldung) : nullptr) {
     d.reset();
-    for (int k = 0; k < m->Count(); ++k)
-      if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m->GetNode(k))))
-        r->FileName = Regendatei(*m, r->FileName);
     TSimulationsLauf lauf(*m);
     lauf.SetzeThreads(1);
-    TVariantenBeobachter beobachter(lauf, FAbbruch, l.Prozent);
+    TVariantenBeobachter beobachter(lauf, *this, l.Prozent);
     const TLaufErgebnis e = lauf.Starte(FVon, FBis, &beobachter);
     dm = std::move(lauf.Ergebnisse());
     switch (e) {
@@ -487,20 +481,10 @@ void TVariantenAuftrag::Rechne(size_t i) {
         break;
       }
     }
-  } else if (!d && meldung.empty()) {
-    meldung = "Das Projekt konnte nicht kopiert werden.";
   }
   l.Prozent = 100;
   VarianteZusammenfassen(v, code, meldung, dm, l.Z);
   l.Gelaufen = true;
-}
-
-TVariantenZusammenfassung TVariantenAuftrag::Warte() {
-  if (FWaechter.joinable()) FWaechter.join();
-  TVariantenZusammenfassung alle;
-  for (const auto& l : FLaeufe)
-    if (l->Gelaufen) alle.Anfuegen(l->Z);
-  return alle;
 }
 
 }  // namespace t21

@@ -7,15 +7,13 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "document/auftrag.h"
 #include "model/datum.h"
 #include "simulation/ergebnisse.h"
 #include "storage/tabelle.h"
@@ -136,54 +134,43 @@ std::unique_ptr<TM3Model> VariantenModell(TDokument& d, const TVariante& v, std:
 // the project's folder). False when none can.
 bool ZeitraumDerRegenreihen(const TM3Model& m, TDateTime& von, TDateTime& bis);
 
-// The variants of a plan as a job: each variant runs on its own copy of the
-// project, several side by side on worker threads; the summary joins them
-// in the plan's order. The project is copied when the job is made.
-class TVariantenAuftrag {
+// How far a job of variants is: variants ended, of how many.
+struct TVariantenStand {
+  int Erledigt = 0, Anzahl = 0;
+};
+
+// The variants of a plan as a job: the project is copied when the job is
+// made; each variant runs on a copy of that with its changes, several side
+// by side on threads of the job's own. The result is the summary of the
+// variants that ran, in the plan's order (those a cancel kept from starting
+// are missing). BeiStand reports each variant's end.
+class TVariantenAuftrag : public TAuftrag<TVariantenZusammenfassung, TVariantenStand> {
  public:
   // jobs: variants side by side; 0: the cores there are.
   TVariantenAuftrag(const TDokument& d, std::vector<TVariante> plan, TDateTime von, TDateTime bis,
                     int jobs = 0);
-  // Cancels runs still going and waits for them.
+  // Cancels the variants still going and waits for them.
   ~TVariantenAuftrag();
-  TVariantenAuftrag(const TVariantenAuftrag&) = delete;
-  TVariantenAuftrag& operator=(const TVariantenAuftrag&) = delete;
 
-  // Called on a worker thread after a variant has ended, and once all have
-  // (or the cancel has stopped them): hand them to the window's own thread.
-  std::function<void()> BeiFortschritt;
-  std::function<void()> BeiEnde;
-
-  void Starte();
-  // From any thread: running variants stop within a simulated day, the
-  // others do not start.
-  void Abbrechen();
-  bool Fertig() const { return FFertig.load(); }
+  // Running variants stop within a simulated day when the job is cancelled,
+  // the others do not start.
+  bool Starte();
   int Anzahl() const { return static_cast<int>(FPlan.size()); }
   int Jobs() const { return FJobs; }
   // Variants ended so far, and the share of the whole plan done (0..100).
   int Erledigt() const { return FErledigt.load(); }
   int Prozent() const;
-  // Waits for the end and hands over the summary of the variants that ran
-  // (those a cancel kept from starting are missing).
-  TVariantenZusammenfassung Warte();
 
  private:
   struct TLauf;
-  void Arbeiter();
-  void Rechne(size_t i);
+  TVariantenZusammenfassung Rechne(const TM3Model& kopie);
+  void Variante(const TM3Model& kopie, size_t i, std::mutex& kopieren);
 
-  std::unique_ptr<TDokument> FBasis;  // the copy every variant starts from
-  std::mutex FBasisMutex;
   std::vector<TVariante> FPlan;
   TDateTime FVon = 0, FBis = 0;
   int FJobs = 1;
   std::vector<std::unique_ptr<TLauf>> FLaeufe;
-  std::vector<std::thread> FThreads;
-  std::thread FWaechter;
-  std::atomic<size_t> FNaechste{0};
   std::atomic<int> FErledigt{0};
-  std::atomic<bool> FAbbruch{false}, FFertig{false};
 };
 
 }  // namespace t21

@@ -286,6 +286,7 @@ void TVariantenFenster::ZeileHinzufuegen() {
   FFuellen = true;
   FPlan->insertRow(r);
   FPlan->setItem(r, 0, new QTableWidgetItem(QStringLiteral("Variante %1").arg(r + 1)));
+  for (int c = 1; c < FPlan->columnCount(); ++c) FPlan->setItem(r, c, new QTableWidgetItem);
   FFuellen = false;
   FPlan->setCurrentCell(r, 0);
   SetzeKnoepfe();
@@ -311,6 +312,10 @@ void TVariantenFenster::SpalteAnfuegen(const QString& kopf) {
       if (const auto f = FeldDesElements(e->Typ(), spalte))
         k->setToolTip(Q(f->Label + (f->Einheit.empty() ? "" : " [" + f->Einheit + "]")));
   FPlan->setHorizontalHeaderItem(c, k);
+  const bool fuellen = FFuellen;
+  FFuellen = true;
+  for (int r = 0; r < FPlan->rowCount(); ++r) FPlan->setItem(r, c, new QTableWidgetItem);
+  FFuellen = fuellen;
 }
 
 bool TVariantenFenster::SpalteHinzufuegen() {
@@ -468,7 +473,7 @@ bool TVariantenFenster::Starte() {
   FAuftrag =
       std::make_unique<TVariantenAuftrag>(FDok, PlanVarianten(Plan()), von, bis, FJobs->value());
   // Reported on the workers' threads: the window takes them on its own.
-  FAuftrag->BeiFortschritt = [this] {
+  FAuftrag->BeiStand = [this](const TVariantenStand&) {
     QMetaObject::invokeMethod(
         this, [this] { Fortschritt(); }, Qt::QueuedConnection);
   };
@@ -501,10 +506,11 @@ void TVariantenFenster::Fertig() {
   if (!FAuftrag || !FAuftrag->Fertig()) return;
   FTakt->stop();
   const int erledigt = FAuftrag->Erledigt(), anzahl = FAuftrag->Anzahl();
-  *FZusammenfassung = FAuftrag->Warte();
+  *FZusammenfassung = std::move(FAuftrag->Warte().Resultat);
   FAuftrag.reset();
-  for (TErgebnisModell* m : FModelle)
-    if (m) m->Neu();
+  // The summary's tables are new: the pages show them.
+  for (const auto& [tafel, titel] : kSeiten)
+    FModelle[static_cast<size_t>(tafel)]->Zeige(&(*FZusammenfassung)[tafel]);
   ZeigeDiagramm();
   const TTabelle& laeufe = (*FZusammenfassung)[TVariantenTafel::Laeufe];
   int fehler = 0;

@@ -97,7 +97,7 @@ class TestVariantenfenster : public QObject {
     };
     for (const Fall& fall : faelle) {
       const qsizetype vorher = d.Meldungen.size();
-      plan->setItem(1, 1, new QTableWidgetItem(QString::fromUtf8(fall.eingabe)));
+      plan->item(1, 1)->setText(QString::fromUtf8(fall.eingabe));
       QCOMPARE(plan->item(1, 1)->text(), QString::fromUtf8(fall.zelle));
       if (!fall.meldung) {
         QCOMPARE(d.Meldungen.size(), vorher);
@@ -108,8 +108,8 @@ class TestVariantenfenster : public QObject {
                    d.Meldungen.last().contains(QStringLiteral("Zeile 3, Spalte „RÜB Mitte.V“")),
                qPrintable(d.Meldungen.last()));
     }
-    plan->setItem(0, 1, new QTableWidgetItem(QStringLiteral("1.500,5")));
-    plan->setItem(1, 0, new QTableWidgetItem(QStringLiteral("mit ; Semikolon")));
+    plan->item(0, 1)->setText(QStringLiteral("1.500,5"));
+    plan->item(1, 0)->setText(QStringLiteral("mit ; Semikolon"));
 
     // Saved with semicolons and read back as the same plan; the numbers
     // keep no thousands point, which the plan would read as a decimal point.
