@@ -10,7 +10,6 @@
 #include "cli/abgleich.h"
 #include "cli/ausgabe.h"
 #include "cli/beispiel.h"
-#include "tools/deutsch.h"
 #include "cli/element.h"
 #include "cli/ereignis.h"
 #include "cli/exportieren.h"
@@ -19,12 +18,13 @@
 #include "cli/script_befehle.h"
 #include "cli/simulieren.h"
 #include "cli/varianten.h"
-#include "tools/weiterreichen.h"
 #include "model/regen.h"
 #include "simulation/regengenerator.h"
 #include "storage/export_csv.h"
 #include "storage/projektdatei.h"
 #include "storage/tabelle.h"
+#include "tools/deutsch.h"
+#include "tools/weiterreichen.h"
 
 using namespace t21;
 

@@ -577,6 +577,11 @@ QTableView* TVariantenFenster::Tafel(TVariantenTafel t) const {
 }
 
 void TVariantenFenster::SetzeKnoepfe() {
+  // The rows are numbered as in the plan's file and the summary (the header
+  // is row 1).
+  QStringList nummern;
+  for (int r = 0; r < FPlan->rowCount(); ++r) nummern << QString::number(r + 2);
+  FPlan->setVerticalHeaderLabels(nummern);
   const bool laeuft = FAuftrag != nullptr;
   FStart->setEnabled(!laeuft && FPlan->rowCount() > 0);
   FAbbruch->setEnabled(laeuft);
