@@ -197,6 +197,7 @@ class TestHauptfenster : public QObject {
         {"&Werkzeugleiste", "&Grafik-Komponenten", "", true},
         {"&Simulation", "&Langzeitsimulation", "", true},
         {"&Simulation", "&Modell-Abgleich", "", true},
+        {"&Simulation", "&Varianten...", "", true},
         {"&Einfügen", "&Mischwassernetz", "", true},
         {"&Einfügen", "&Schmutzwassernetz", "", true},
         {"&Einfügen", "&Regenwassernetz", "", true},
