@@ -33,9 +33,9 @@ bool GrossGleich(const std::string& a, const char* b) {
   return g == b;
 }
 
-TElement* ElementNamens(const TM3Model& m, const std::string& name) {
+const TElement* ElementNamens(const TM3Model& m, const std::string& name) {
   for (int i = 0; i < m.Count(); ++i) {
-    TElement* e = TM3Model::ElementOf(m.GetNode(i));
+    const TElement* e = TM3Model::ElementOf(m.GetNode(i));
     if (e && e->Name() == name) return e;
   }
   return nullptr;

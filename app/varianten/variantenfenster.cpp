@@ -30,6 +30,7 @@
 #include <thread>
 
 #include "app/basis/dialoge.h"
+#include "app/basis/texte.h"
 #include "app/simulation/ergebnismodell.h"
 #include "document/dokument.h"
 #include "document/elementeingabe.h"
@@ -39,10 +40,6 @@
 namespace t21 {
 
 namespace {
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 const char* const kPlanFilter = "Variantenplan (*.csv *.txt);;Alle Dateien (*)";
 
