@@ -140,12 +140,15 @@ for projekt in beispiel/Beispiel peer/Peer alle/Beispiel; do
   lauf "$d.bild" "$T21" bild "$p" -o "$OUT/$d.bild.png"
 done
 # Today's date (project date of a new project, print date of the reports)
-# and the workbook's time stamps are the only things that change by the day.
+# and the workbook's time stamps are the only things that change by the day;
+# the source tree's path (the peer network's rain file is stored with it)
+# the only thing that changes by the checkout.
 # The page pictures show the print date as it is: compare with a baseline
 # written the same day.
 heute_punkte="$(date +%d.%m.%Y)"
 heute_ziffern="$(date +%Y%m%d)"
 find "$OUT" -type f ! -name '*.png' -print0 | xargs -0 sed -i -e "s/$heute_punkte/HEUTE/g" \
   -e "s/$heute_ziffern/HEUTE/g" \
+  -e "s#$QUELLE#QUELLE#g" \
   -e 's#\(<dcterms:[a-z]* xsi:type="dcterms:W3CDTF">\)[^<]*#\1ZEIT#g'
 echo "Ausgaben in $OUT: $(find "$OUT" -type f | wc -l) Dateien"
