@@ -1,5 +1,6 @@
 #include "document/auftrag.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "document/dokument.h"
@@ -16,6 +17,24 @@ std::string Regendatei(const TM3Model& m, const std::string& datei) {
   const fs::path projekt = fs::absolute(fs::path(m.FileName), ec);
   if (ec) return datei;
   return (projekt.parent_path() / f).lexically_normal().string();
+}
+
+bool ZeitraumDerRegenreihen(const TM3Model& m, TDateTime& von, TDateTime& bis) {
+  bool gefunden = false;
+  for (int i = 0; i < m.Count(); ++i) {
+    const auto* r = dynamic_cast<const TREG*>(TM3Model::ElementOf(m.GetNode(i)));
+    if (!r) continue;
+    // The header is read by a copy of the gauge's file settings, so the
+    // project's own element is left as it is.
+    TREG kopf;
+    kopf.FileName = Regendatei(m, r->FileName);
+    if (!kopf.ReadHeader()) continue;
+    kopf.Schliessen();
+    von = gefunden ? std::max(von, kopf.AnfangsDatum) : kopf.AnfangsDatum;
+    bis = gefunden ? std::min(bis, kopf.EndDatum) : kopf.EndDatum;
+    gefunden = true;
+  }
+  return gefunden;
 }
 
 TAuftragsKern::TAuftragsKern(const TDokument& d) : TAuftragsKern(d.Model(), d.Revision()) {}

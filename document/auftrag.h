@@ -36,6 +36,10 @@ class TDokument;
 // the project's folder (where its project file lies), not from the current
 // directory; an absolute name, or any name of a project never saved, stays.
 std::string Regendatei(const TM3Model& m, const std::string& datei);
+// The period the rain series of m cover: from the latest start to the
+// earliest end of all gauges whose file can be read (a relative name as
+// Regendatei takes it). False when none can.
+bool ZeitraumDerRegenreihen(const TM3Model& m, TDateTime& von, TDateTime& bis);
 
 template <class T>
 struct TAuftragsErgebnis {

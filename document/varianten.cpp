@@ -11,7 +11,6 @@
 #include "document/dokument.h"
 #include "document/elementeingabe.h"
 #include "model/network.h"
-#include "model/regen.h"
 #include "simulation/lauf.h"
 #include "storage/projektdatei.h"
 #include "storage/zahleingabe.h"
@@ -350,24 +349,6 @@ std::unique_ptr<TM3Model> VariantenModell(TDokument& d, const TVariante& v, std:
   auto m = std::make_unique<TM3Model>("Simulation");
   ModellAusPaket(*m, *ModellAlsPaket(d.Model()), d.Model().FileName);
   return m;
-}
-
-bool ZeitraumDerRegenreihen(const TM3Model& m, TDateTime& von, TDateTime& bis) {
-  bool gefunden = false;
-  for (int i = 0; i < m.Count(); ++i) {
-    const auto* r = dynamic_cast<const TREG*>(TM3Model::ElementOf(m.GetNode(i)));
-    if (!r) continue;
-    // The header is read by a copy of the gauge's file settings, so the
-    // project's own element is left as it is.
-    TREG kopf;
-    kopf.FileName = Regendatei(m, r->FileName);
-    if (!kopf.ReadHeader()) continue;
-    kopf.Schliessen();
-    von = gefunden ? std::max(von, kopf.AnfangsDatum) : kopf.AnfangsDatum;
-    bis = gefunden ? std::min(bis, kopf.EndDatum) : kopf.EndDatum;
-    gefunden = true;
-  }
-  return gefunden;
 }
 
 struct TVariantenAuftrag::TLauf {

@@ -129,11 +129,6 @@ void VarianteZusammenfassen(const TVariante& v, int code, const std::string& mel
 // column when a change is refused.
 std::unique_ptr<TM3Model> VariantenModell(TDokument& d, const TVariante& v, std::string& meldung);
 
-// The period the rain series of m cover: from the latest start to the
-// earliest end of all gauges whose file can be read (relative names from
-// the project's folder). False when none can.
-bool ZeitraumDerRegenreihen(const TM3Model& m, TDateTime& von, TDateTime& bis);
-
 // How far a job of variants is: variants ended, of how many.
 struct TVariantenStand {
   int Erledigt = 0, Anzahl = 0;

@@ -26,7 +26,6 @@
 #include "app/basis/hilfe.h"
 #include "document/dokument.h"
 #include "document/lauf_auftrag.h"
-#include "model/regen.h"
 #include "report/ergebnisdiagramme.h"
 
 namespace t21 {
@@ -61,22 +60,7 @@ TSimulationForm::TSimulationForm(TDokument& dok, TDialoge& dialoge, QWidget* elt
 void TSimulationForm::ZeitraumVorschlagen() {
   // The balance period proposed: what the rain series cover.
   TDateTime von = 0, bis = 0;
-  bool gefunden = false;
-  const TM3Model& m = FDok.Model();
-  for (int i = 0; i < m.Count(); ++i) {
-    TREG reg;
-    const auto* r = dynamic_cast<const TREG*>(TM3Model::ElementOf(m.GetNode(i)));
-    if (!r) continue;
-    // The header is read by a copy of the gauge's file settings, so the
-    // project's own element is left as it is.
-    reg.FileName = Regendatei(m, r->FileName);
-    if (!reg.ReadHeader()) continue;
-    reg.Schliessen();
-    von = gefunden ? std::max(von, reg.AnfangsDatum) : reg.AnfangsDatum;
-    bis = gefunden ? std::min(bis, reg.EndDatum) : reg.EndDatum;
-    gefunden = true;
-  }
-  if (!gefunden) {
+  if (!ZeitraumDerRegenreihen(FDok.Model(), von, bis)) {
     von = AusQDateTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC));
     bis = von + 365;
   }
