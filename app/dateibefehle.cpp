@@ -270,13 +270,7 @@ bool TMainFrm::Oeffne(const QString& dateiQ) {
   if (d->Model().Root()) d->Auswahl().Aktuell = 0;
   Aufnehmen(std::move(d));
   FAnsicht->View().Zuruecksetzen();
-  const TAnsichtEinstellungen& a = Aktuell()->Model().ParViewSettings;
-  Aktion("Ansicht_AbflussClick")->setChecked(a.ShowParent);
-  Aktion("Ansicht_KUEClick")->setChecked(a.ShowKUE);
-  Aktion("Ansicht_GEWClick")->setChecked(a.ShowGEW);
-  Aktion("Ansicht_BUEClick")->setChecked(a.ShowBUE);
-  Aktion("Ansicht_REGClick")->setChecked(a.ShowREG);
-  Aktion("Ansicht_RasterClick")->setChecked(a.ShowGrid);
+  AnsichtsschalterZeigen(Aktuell()->Model().ParViewSettings);
   Ansichtsschalter();
   // The whole drawing, once the view has its size.
   QMetaObject::invokeMethod(

@@ -404,13 +404,7 @@ void TMainFrm::Umschalten(int index) {
   TOffen& o = FModelle[static_cast<size_t>(FAktuell)];
   if (o.Ansicht) {
     FAnsicht->View().UebernimmEinstellungen(*o.Ansicht);
-    const TAnsichtEinstellungen& a = *o.Ansicht;
-    Aktion("Ansicht_AbflussClick")->setChecked(a.ShowParent);
-    Aktion("Ansicht_KUEClick")->setChecked(a.ShowKUE);
-    Aktion("Ansicht_GEWClick")->setChecked(a.ShowGEW);
-    Aktion("Ansicht_BUEClick")->setChecked(a.ShowBUE);
-    Aktion("Ansicht_REGClick")->setChecked(a.ShowREG);
-    Aktion("Ansicht_RasterClick")->setChecked(a.ShowGrid);
+    AnsichtsschalterZeigen(*o.Ansicht);
   }
   Anzeigen();
 }
@@ -584,6 +578,15 @@ void TMainFrm::Ansichtsschalter() {
   v.SetShowGEW(Aktion("Ansicht_GEWClick")->isChecked());
   v.SetShowREG(Aktion("Ansicht_REGClick")->isChecked());
   v.SetShowGrid(Aktion("Ansicht_RasterClick")->isChecked());
+}
+
+void TMainFrm::AnsichtsschalterZeigen(const TAnsichtEinstellungen& a) {
+  Aktion("Ansicht_AbflussClick")->setChecked(a.ShowParent);
+  Aktion("Ansicht_KUEClick")->setChecked(a.ShowKUE);
+  Aktion("Ansicht_GEWClick")->setChecked(a.ShowGEW);
+  Aktion("Ansicht_BUEClick")->setChecked(a.ShowBUE);
+  Aktion("Ansicht_REGClick")->setChecked(a.ShowREG);
+  Aktion("Ansicht_RasterClick")->setChecked(a.ShowGrid);
 }
 
 }  // namespace t21

@@ -176,7 +176,10 @@ class TMainFrm : public QMainWindow {
   void ExportBild();
   void BildKopieren();
   void FensterDrucken();
+  // The view's switches from the check items, and the check items from a
+  // project's view settings.
   void Ansichtsschalter();
+  void AnsichtsschalterZeigen(const TAnsichtEinstellungen& a);
   void Drucken();
   void Zurueck(bool rueckgaengig);
   void ModellSchalter(bool autoOeffnen, bool an);
