@@ -52,6 +52,10 @@ const TElementArt& ElementArt(TElementTyp a) {
   return Register()[static_cast<size_t>(a)];
 }
 
+bool IstKanalnetz(TElementTyp a) {
+  return TArtMenge{KEM, KES, KER}.Enthaelt(a);
+}
+
 const TElementArt* ElementArtVon(std::string_view code) {
   if (code.empty()) return nullptr;
   for (const TElementArt& a : Register())

@@ -46,4 +46,8 @@ const TElementArt& ElementArt(TElementTyp a);
 // The kind of a type code, older codes mapped (KEZ, RUE, EBW), or nullptr.
 const TElementArt* ElementArtVon(std::string_view code);
 
+// Whether the kind is a catchment with a sewer net (combined, foul or storm
+// water, the classes of TKEZ): the kinds a catchment import may make.
+bool IstKanalnetz(TElementTyp a);
+
 }  // namespace t21

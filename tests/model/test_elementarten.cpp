@@ -1,5 +1,6 @@
 // The registry of element kinds: both layers indexed by kind, every code
-// found again, and each kind's class naming itself by its code.
+// found again, each kind's class naming itself by its code, and the sewer
+// nets being the kinds of the catchment class.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@ TEST(Elementarten, EveryKindOnceWithItsClassAndTables) {
     if (!a.Tabelle.empty()) {
       EXPECT_NE(std::find(a.Tabellen.begin(), a.Tabellen.end(), a.Tabelle), a.Tabellen.end());
     }
+    EXPECT_EQ(IstKanalnetz(a.Art), dynamic_cast<const TKEZ*>(e.get()) != nullptr) << a.Code();
     EXPECT_EQ(a.Menuetext.empty(), a.Menueplatz == 0) << a.Code();
     if (a.Menueplatz) {
       EXPECT_TRUE(menue.insert(a.Menuetext).second);
