@@ -298,25 +298,19 @@ double TEST::CalcO2(double myQ, double myBSB, double myDO2, double myT, double m
   return p.cO2;
 }
 
-void TEST::Calc(const TRechnung& r) {
-  const TNET& N = r.Netz;
-  const TSUM& I = r.Zufluss.SUM;
-  TSUM& S = SUM;
-  FEHLER.clear();
-  double omin = 10, nmax = 0;
-  double h = 0, v = 0, A = 0, hm = 0, B = 0;
-
-  Profil.Vollfuellung();
-  if (HQ1pnat() > Profil.QVOLL) Hinweis(kQvollKleinerHQ1);
-
+void TEST::EinleitungsverbotPruefen() {
   if (LQuell < 150 || QUELL || QUELLLAUF || TEMPORAER || ORGANISCH || STAU) {
     Hinweis(kEinleitungsverbot);
   } else if ((STRUKTUR == "?" || STRUKTUR == "1") &&
              (GUETE == "?" || GUETE == "I" || (GUETE == "I-II" && Lage == 0))) {
     Hinweis(kEinleitungsverbot);
   }
+}
 
-  // Sums: the inflow's, without areas of its own; the areas that reach the
+void TEST::SummenUebernehmen(const TRechnung& r) {
+  const TSUM& I = r.Zufluss.SUM;
+  TSUM& S = SUM;
+  // The inflow's sums, without areas of its own; the areas that reach the
   // river and the unreducible rain runoff as gathered.
   S.ZufluesseUebernehmen(I);
   S.AE = S.AEB = S.AEbxfD = S.AU = 0;
@@ -330,18 +324,17 @@ void TEST::Calc(const TRechnung& r) {
     S.SUMTF = S.QR = S.AU = 0;
   } else {
     // The flow time of the reach joins the governing flow time.
+    double h = 0, v = 0, A = 0, hm = 0, B = 0;
     Fliesstiefe(I.QBEM() + HQ1ist(), h, v, A, hm, B);
     S.SUMTF = S.SUMTF + Profil.LEN * Kehrwert(v) / 60;
     S.AU = I.AU;
-    S.QR = N.Spenden.GetR(S.SUMTF) * S.AU;
+    S.QR = r.Netz.Spenden.GetR(S.SUMTF) * S.AU;
   }
-  if (HQ1ist() + S.QBEM() > Profil.QVOLL) Hinweis(kQvollKleinerQ);
+}
 
-  WBP.Calc();
-
-  // Low flow with the dry-weather flow; the same for every rain-runoff rate.
-  const double mnq = MNQ();
-  Fliesstiefe(mnq + S.QT24(), h, v, A, hm, B);
+void TEST::NiedrigwasserPruefen(double mnq) {
+  double h = 0, v = 0, A = 0, hm = 0, B = 0;
+  Fliesstiefe(mnq + SUM.QT24(), h, v, A, hm, B);
   Profil.HTW = h;
   Profil.VTW = v;
   if (1.1 * HMNQ < Profil.HTW)
@@ -352,68 +345,94 @@ void TEST::Calc(const TRechnung& r) {
     Hinweis(kVMNQZuGross);
   else if (0.9 * VMNQ > Profil.VTW)
     Hinweis(kVMNQZuKlein);
+}
 
-  for (int i = 0; i < kAnzahlQr; ++i) {
-    const TParameter& P = r.Zufluss.AB[i];
-    TParameter& C = CG[i];
-    TAbflussParameter& Ai = AP[i];
+void TEST::RegenabflussRechnen(int i, const TRechnung& r, double mnq) {
+  const TNET& N = r.Netz;
+  const TParameter& P = r.Zufluss.AB[i];
+  TParameter& C = CG[i];
+  TAbflussParameter& Ai = AP[i];
 
-    // What leaves the point: with a throttle at most QD less the river's
-    // low flow.
-    if (Drosselung) {
-      double qd = std::min(QD - mnq, P.Q);
-      if (qd < 0) qd = 0;
-      const double f = qd * Kehrwert(P.Q);
-      TParameter& a = AB[i];
-      a = P;
-      a.Q = qd;
-      a.BSB *= f;
-      a.NH4 *= f;
-      a.AFS *= f;
-      a.CSB *= f;
-      a.ALK *= f;
-      a.PH *= f;
-      a.GK *= f;
-      a.DO2 *= f;
-    } else {
-      AB[i] = P;
-    }
-
-    // Mixing with the river's low flow.
-    C = AB[i];
-    CV.AddTo(C);
-    if (Drosselung) {
-      double qm = std::min(QD, C.Q);
-      if (qm < 0) qm = 0;
-      C.Mul(qm * Kehrwert(C.Q));
-    }
-
-    // Oxygen along the reach.
-    Profil.H_alt = 0;
-    const double c = CalcO2(C.Q, C.cBSB(), C.cDO2(), N.Temperatur, N.cO2sat, Ai, true);
-    C.DO2 = (N.cO2sat - c) * C.Q;
-    omin = std::min(omin, Ai.cO2);
-
-    // Downstream goes the urban part of the flow with the BOD left and the
-    // oxygen deficit at the end of the reach. A throttle below the low flow
-    // lets no urban water pass, and so no load either.
-    const double urban = std::max(C.Q - mnq, 0.0);
-    AB[i].BSB = urban * Ai.cRestBSB;
-    AB[i].DO2 = urban * Ai.Dtf;
-
-    // Un-ionised ammonia.
-    C.PH = C.CalcPH();
-    const double nh3 = C.cNH3(N.pks);
-    Ai.cNH3 = std::isfinite(nh3) ? nh3 : 0;
-    nmax = std::max(nmax, Ai.cNH3);
+  // What leaves the point: with a throttle at most QD less the river's
+  // low flow.
+  if (Drosselung) {
+    double qd = std::min(QD - mnq, P.Q);
+    if (qd < 0) qd = 0;
+    const double f = qd * Kehrwert(P.Q);
+    TParameter& a = AB[i];
+    a = P;
+    a.Q = qd;
+    a.BSB *= f;
+    a.NH4 *= f;
+    a.AFS *= f;
+    a.CSB *= f;
+    a.ALK *= f;
+    a.PH *= f;
+    a.GK *= f;
+    a.DO2 *= f;
+  } else {
+    AB[i] = P;
   }
 
-  // AFS63 balance (the natural load is 4800 kg/(km2*a)).
+  // Mixing with the river's low flow.
+  C = AB[i];
+  CV.AddTo(C);
+  if (Drosselung) {
+    double qm = std::min(QD, C.Q);
+    if (qm < 0) qm = 0;
+    C.Mul(qm * Kehrwert(C.Q));
+  }
+
+  // Oxygen along the reach.
+  Profil.H_alt = 0;
+  const double c = CalcO2(C.Q, C.cBSB(), C.cDO2(), N.Temperatur, N.cO2sat, Ai, true);
+  C.DO2 = (N.cO2sat - c) * C.Q;
+
+  // Downstream goes the urban part of the flow with the BOD left and the
+  // oxygen deficit at the end of the reach. A throttle below the low flow
+  // lets no urban water pass, and so no load either.
+  const double urban = std::max(C.Q - mnq, 0.0);
+  AB[i].BSB = urban * Ai.cRestBSB;
+  AB[i].DO2 = urban * Ai.Dtf;
+
+  // Un-ionised ammonia.
+  C.PH = C.CalcPH();
+  const double nh3 = C.cNH3(N.pks);
+  Ai.cNH3 = std::isfinite(nh3) ? nh3 : 0;
+}
+
+void TEST::AFSBilanz(const TSUM& I) {
+  // The natural load is 4800 kg/(km2*a).
   const double z = Salmoniden ? 6400 : 9600;
   AFSzulaessig = z * AE0;
   AFSLast = 4800 * AE0 + I.AFS63r;
   AFSezul = (z - 4800) * AE0 + 4800 * I.SUMAEBM3 / 100;
-  S.AFS63r = I.AFS63r;
+  SUM.AFS63r = I.AFS63r;
+}
+
+void TEST::Calc(const TRechnung& r) {
+  FEHLER.clear();
+  Profil.Vollfuellung();
+  if (HQ1pnat() > Profil.QVOLL) Hinweis(kQvollKleinerHQ1);
+  EinleitungsverbotPruefen();
+
+  SummenUebernehmen(r);
+  if (HQ1ist() + SUM.QBEM() > Profil.QVOLL) Hinweis(kQvollKleinerQ);
+
+  WBP.Calc();
+
+  // Low flow with the dry-weather flow; the same for every rain-runoff rate.
+  const double mnq = MNQ();
+  NiedrigwasserPruefen(mnq);
+
+  double omin = 10, nmax = 0;
+  for (int i = 0; i < kAnzahlQr; ++i) {
+    RegenabflussRechnen(i, r, mnq);
+    omin = std::min(omin, AP[i].cO2);
+    nmax = std::max(nmax, AP[i].cNH3);
+  }
+
+  AFSBilanz(r.Zufluss.SUM);
 
   if (!(Profil.HTW > 0)) {
     FEHLER.clear();
@@ -423,7 +442,7 @@ void TEST::Calc(const TRechnung& r) {
   if (Drosselung && mnq > QD) Hinweis(kQDKleinerMNQ);
   if (nmax > 0.1) Hinweis(kNH3Zuviel);
   if (omin < 5) Hinweis(kO2Zuwenig);
-  if ((HQ1pnat() + S.QBEM() - _HQ1pnat * S.SUMAEBM3 / 100) * Kehrwert(HQ1pnat()) > 1 + X)
+  if ((HQ1pnat() + SUM.QBEM() - _HQ1pnat * SUM.SUMAEBM3 / 100) * Kehrwert(HQ1pnat()) > 1 + X)
     Hinweis(kHochwasser);
 }
 

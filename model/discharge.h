@@ -238,6 +238,17 @@ class TEST : public TBauwerk {
   // at every call, so that the checks do not depend on earlier computations.
   void Fliesstiefe(double Q, double& h, double& v, double& A, double& hm, double& B);
   void Hinweis(const char* text) { FEHLER.emplace_back(text); }
+  // The steps of Calc: the hints on where no discharge is allowed; the sums
+  // taken over from the inflow (with the reach's flow time unless the
+  // throttle holds the rain runoff back); the low-flow depth and velocity
+  // against the observed ones; for the rain-runoff rate i what leaves the
+  // point (AB), the mix with the river (CG) and the reach's oxygen and
+  // ammonia (AP); the annual AFS63 balance.
+  void EinleitungsverbotPruefen();
+  void SummenUebernehmen(const TRechnung& r);
+  void NiedrigwasserPruefen(double mnq);
+  void RegenabflussRechnen(int i, const TRechnung& r, double mnq);
+  void AFSBilanz(const TSUM& I);
   void Bilanzen(const TSimulation& sim, bool ereignisschritt, bool ueberlauf);
   void Extreme(const TSimulation& sim, double Z);
   void Ereignis(const TSimulation& sim, double Z);
