@@ -63,4 +63,14 @@ const TElementArt* ElementArtVon(std::string_view code) {
   return nullptr;
 }
 
+const TElementArt* ElementArtVon(const TElement& e) {
+  const TShapeArt* a = ShapeArtVon(e.Typ());
+  return a ? &ElementArt(a->Art) : nullptr;
+}
+
+bool IstArt(const TElement& e, TElementTyp a) {
+  const TElementArt* art = ElementArtVon(e);
+  return art && art->Art == a;
+}
+
 }  // namespace t21

@@ -45,6 +45,10 @@ std::span<const TElementArt> ElementArten();
 const TElementArt& ElementArt(TElementTyp a);
 // The kind of a type code, older codes mapped (KEZ, RUE, EBW), or nullptr.
 const TElementArt* ElementArtVon(std::string_view code);
+// The kind of an element (of its class), or nullptr for a plain element.
+const TElementArt* ElementArtVon(const TElement& e);
+// Whether the element is of kind a.
+bool IstArt(const TElement& e, TElementTyp a);
 
 // Whether the kind is a catchment with a sewer net (combined, foul or storm
 // water, the classes of TKEZ): the kinds a catchment import may make.

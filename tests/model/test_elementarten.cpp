@@ -25,6 +25,8 @@ TEST(Elementarten, EveryKindOnceWithItsClassAndTables) {
     const auto e = a.Erzeuge();
     ASSERT_NE(e, nullptr) << a.Code();
     EXPECT_EQ(e->Typ(), a.Code());
+    EXPECT_EQ(ElementArtVon(*e), &a);
+    EXPECT_TRUE(IstArt(*e, a.Art));
     EXPECT_FALSE(a.Bezeichnung.empty());
     ASSERT_FALSE(a.Tabellen.empty());
     EXPECT_EQ(a.Tabellen.front(), "CDSHyd");
@@ -48,6 +50,10 @@ TEST(Elementarten, EveryKindOnceWithItsClassAndTables) {
   EXPECT_EQ(ElementArtVon("REC"), nullptr);
   EXPECT_EQ(ElementArtVon(""), nullptr);
   EXPECT_EQ(ElementArtVon("kem"), nullptr);
+  // A plain element is of no kind.
+  const TElement plain;
+  EXPECT_EQ(ElementArtVon(plain), nullptr);
+  EXPECT_FALSE(IstArt(plain, TElementTyp::NET));
 }
 
 }  // namespace t21
