@@ -6,6 +6,7 @@
 
 #include "model/catchments.h"
 #include "model/discharge.h"
+#include "model/elementarten.h"
 #include "model/plant.h"
 #include "model/structures.h"
 #include "storage/datenpaket.h"
@@ -371,7 +372,7 @@ void TEingabedaten::Fuellen(const TM3Model& m) {
   for (int i = 0; i < m.Count(); ++i) {
     const TCadShape* s = m.GetNode(i);
     const TElement* e = TM3Model::ElementOf(s);
-    if (!e || e->Typ() == "NET") continue;
+    if (!e || IstArt(*e, TElementTyp::NET)) continue;
     const std::string typ = e->Typ();
     const std::string& name = s->Name;
     dm.SaveData(*e);

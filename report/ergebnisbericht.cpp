@@ -10,6 +10,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "cad/arten.h"
 #include "report/ergebnisdiagramme.h"
 #include "report/textlauf.h"
 
@@ -539,7 +540,7 @@ std::vector<TZusammenfassungsZeile> Zusammenfassung(const TDataModule2& dm) {
       if (jahr != "i.M." || name.rfind("Gesamtsystem", 0) == 0) continue;
       auto zahl = [&](const char* f) { return AlsZahl(t->Wert(k, f)); };
       const std::string typ =
-          t->Schema().Index("Typ") >= 0 ? AlsText(t->Wert(k, "Typ")) : std::string("OMA");
+          t->Schema().Index("Typ") >= 0 ? AlsText(t->Wert(k, "Typ")) : Typcode(TElementTyp::OMA);
       bauwerke.push_back({name + " (" + typ + ")", Zahltext(zahl("n"), 1),
                           Zahltext(zahl("QKUE") + zahl("QBUE"), 0),
                           Zahltext(zahl("TKUE") + zahl("TBUE"), 1), Zahltext(zahl("E0"), 1)});
@@ -831,7 +832,6 @@ void Blockspalten(const TSchema& s, const TSpaltensatz& c, const std::vector<int
 
 TErgebnisbericht::TErgebnisbericht(const TDataModule2& dm, const TErgebnisberichtOptionen& o)
     : FProjekt(o.Projekt), FDm(dm), FLogarithmisch(o.Logarithmisch) {
-  TDataModule2& ergebnisse = const_cast<TDataModule2&>(dm);
   const QFont schrift = Schrift(Schriftfamilie("Arial"), kPunkte, kBildschirmPpi);
   const QFont fett = Schrift(Schriftfamilie("Arial"), kPunkte, kBildschirmPpi, true);
   const auto gewaehlt = [&o](int schluessel) {
@@ -841,7 +841,7 @@ TErgebnisbericht::TErgebnisbericht(const TDataModule2& dm, const TErgebnisberich
   if (gewaehlt(kZusammenfassung)) Zusammenfassungsteil();
   for (const TErgebnisAbschnitt& a : kAbschnitte) {
     if (!gewaehlt(a.Schluessel)) continue;
-    const TTabelle* t = ergebnisse.Tabelle(a.Tabelle);
+    const TTabelle* t = dm.Tabelle(a.Tabelle);
     for (const TTabelle* w : o.Weitere)
       if (!t && w && w->Schema().Name == a.Tabelle) t = w;
     if (!t) continue;  // a table the results do not hold: nothing to print

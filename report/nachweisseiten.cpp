@@ -10,6 +10,7 @@
 #include "model/catchments.h"
 #include "model/datum.h"
 #include "model/discharge.h"
+#include "model/elementarten.h"
 #include "model/nachweis.h"
 #include "model/net.h"
 #include "model/plant.h"
@@ -19,11 +20,6 @@
 
 namespace t21 {
 
-bool ZweiSeiten(const std::string& typ) {
-  return typ == "EST" || typ == "RUB" || typ == "RKB" || typ == "KEM" || typ == "KES" ||
-         typ == "KER";
-}
-
 std::vector<TCadShape*> Druckliste(const TM3Model& m, const std::vector<std::string>& namen,
                                    std::vector<std::string>* unbekannt) {
   std::vector<TCadShape*> liste;
@@ -31,7 +27,7 @@ std::vector<TCadShape*> Druckliste(const TM3Model& m, const std::vector<std::str
     TCadShape* s = m.Liste.Find(name);
     if (s && NamenGleich(m.Root()->Name, name)) s = m.Root();
     if (!s) s = NamenGleich(name, kWurzelName) ? m.Root() : nullptr;
-    if (!s || !TM3Model::ElementOf(s) || s->Typ() == "REG") {
+    if (!s || !TM3Model::ElementOf(s) || s->IsRegenschreiber()) {
       if (unbekannt) unbekannt->push_back(name);
       return;
     }
@@ -42,7 +38,7 @@ std::vector<TCadShape*> Druckliste(const TM3Model& m, const std::vector<std::str
   if (!wahl.empty()) return liste;
   for (int i = 0; i < m.Count(); ++i) {
     TCadShape* s = m.GetNode(i);
-    if (TM3Model::ElementOf(s) && s->Typ() != "REG") liste.push_back(s);
+    if (TM3Model::ElementOf(s) && !s->IsRegenschreiber()) liste.push_back(s);
   }
   return liste;
 }
@@ -450,9 +446,9 @@ void Bilanz(TKontext& k) {
   TSeite& S = k.S;
   const TSUM& I = k.Zufluss.SUM;
   const TSUM& A = k.E.SUM;
-  const std::string typ = k.E.Typ();
-  const bool ueberlauf = typ == "RUB" || typ == "RU" || typ == "RKB";
-  const bool gebiet = typ == "KEM" || typ == "KES" || typ == "KER";
+  const TElementArt* art = ElementArtVon(k.E);
+  const bool ueberlauf = art && art->Form().Bauwerk;
+  const bool gebiet = art && IstKanalnetz(art->Art);
   TSUM abschlag;
   if (ueberlauf) {
     const auto& b = dynamic_cast<const TBauwerk&>(k.E);
@@ -555,6 +551,56 @@ void Frachten(TKontext& k) {
 
 // ----------------------------------------------------------------- pages
 
+// The shapes of the model by kind: the hydrological elements (the root
+// among them), those not configured, and the structures and discharge
+// points whose requirements are violated.
+void Statistik(TKontext& k) {
+  using enum TElementTyp;
+  constexpr TArtMenge kHydrologisch{KEM, KES, KER, RU, RUB, RKB, KLG, OMA, EST, CON, REG};
+  static constexpr std::pair<TElementTyp, const char*> kZeilen[] = {
+      {KEM, "- Mischwassernetze"},
+      {KER, "- Regenwassernetze"},
+      {KES, "- Schmutzwassernetze"},
+      {RU, "- Regenüberläufe"},
+      {RUB, "- Regenüberlaufbecken und Stauraumkanäle"},
+      {RKB, "- Regenklärbecken"},
+      {KLG, "- Kläranlagen"},
+      {OMA, "- Ortspezifische Maßnahmen"},
+      {EST, "- Einleitungsstellen"},
+      {CON, "- Verbindungen"}};
+  TSeite& S = k.S;
+  std::array<int, kArtenAnzahl> anzahl{};
+  int gesamt = 1, unkonfiguriert = 0, entlastungen = 0, einleitungen = 0;
+  for (int i = 0; i < k.M.Count(); ++i) {
+    const TCadShape* s = k.M.GetNode(i);
+    const TElement* e = TM3Model::ElementOf(s);
+    if (!e || s == k.M.Root() || !s->Art()) continue;
+    ++anzahl[static_cast<size_t>(s->Art()->Art)];
+    if (!kHydrologisch.Enthaelt(s->Art()->Art)) continue;
+    ++gesamt;
+    if (s->IsEinleitung()) {
+      const auto& est = dynamic_cast<const TEST&>(*e);
+      if (!e->FEHLER.empty() && est.Profil.HTW == 0) ++unkonfiguriert;
+      if (!e->FEHLER.empty() && est.Profil.HTW != 0) ++einleitungen;
+    } else if (e->SUM.QBEM() == 0) {
+      ++unkonfiguriert;
+    }
+    if (s->IsBauwerk() && !e->FEHLER.empty()) ++entlastungen;
+  }
+  S.Titel("Statistik");
+  S.Rechts({2});
+  S.Zeile({"Gesamtzahl der hydrologischen Elemente", "", std::to_string(gesamt)}, 4);
+  S.Zeile({"- Geschlossenes Siedlungsgebiet", "", "1"}, 4);
+  for (const auto& [a, name] : kZeilen)
+    S.Zeile({name, "", std::to_string(anzahl[static_cast<size_t>(a)])}, 4);
+  S.Zeile({"Anzahl nicht konfigurierter Elemente", "", std::to_string(unkonfiguriert)}, 4);
+  S.Zeile({"Regenentlastungen mit Verletzung der Anforderungen", "", std::to_string(entlastungen)},
+          4);
+  S.Zeile({"Einleitungsstellen mit Verletzung der Anforderungen", "", std::to_string(einleitungen)},
+          4);
+  S.RechtsAus();
+}
+
 void Projektseite(TKontext& k) {
   TSeite& S = k.S;
   const TNET& N = k.M.Netz();
@@ -588,65 +634,20 @@ void Projektseite(TKontext& k) {
   Spendentabelle(S, N);
   S.SetA();
   Lage(k);
-  // Statistics over the shapes of the model.
-  int anzahl[12] = {};
-  const char* arten[11] = {"", "KEM", "KER", "KES", "RU", "RUB", "RKB", "KLG", "OMA", "EST", "CON"};
-  int gesamt = 1, unkonfiguriert = 0, entlastungen = 0, einleitungen = 0;
-  for (int i = 0; i < k.M.Count(); ++i) {
-    const TCadShape* s = k.M.GetNode(i);
-    const TElement* e = TM3Model::ElementOf(s);
-    if (!e || s == k.M.Root()) continue;
-    const std::string t = s->Typ();
-    for (int a = 1; a < 11; ++a)
-      if (t == arten[a]) ++anzahl[a];
-    const bool gezaehlt = t == "KES" || t == "KER" || t == "KEM" || t == "RU" || t == "RUB" ||
-                          t == "RKB" || t == "KLG" || t == "OMA" || t == "EST" || t == "CON" ||
-                          t == "REG";
-    if (!gezaehlt) continue;
-    ++gesamt;
-    if (t == "EST") {
-      const auto& est = dynamic_cast<const TEST&>(*e);
-      if (!e->FEHLER.empty() && est.Profil.HTW == 0) ++unkonfiguriert;
-      if (!e->FEHLER.empty() && est.Profil.HTW != 0) ++einleitungen;
-    } else if (e->SUM.QBEM() == 0) {
-      ++unkonfiguriert;
-    }
-    if ((t == "RU" || t == "RUB" || t == "RKB") && !e->FEHLER.empty()) ++entlastungen;
-  }
-  S.Titel("Statistik");
-  S.Rechts({2});
-  const char* namen[11] = {"- Geschlossenes Siedlungsgebiet",
-                           "- Mischwassernetze",
-                           "- Regenwassernetze",
-                           "- Schmutzwassernetze",
-                           "- Regenüberläufe",
-                           "- Regenüberlaufbecken und Stauraumkanäle",
-                           "- Regenklärbecken",
-                           "- Kläranlagen",
-                           "- Ortspezifische Maßnahmen",
-                           "- Einleitungsstellen",
-                           "- Verbindungen"};
-  S.Zeile({"Gesamtzahl der hydrologischen Elemente", "", std::to_string(gesamt)}, 4);
-  for (int a = 0; a < 11; ++a) S.Zeile({namen[a], "", std::to_string(a == 0 ? 1 : anzahl[a])}, 4);
-  S.Zeile({"Anzahl nicht konfigurierter Elemente", "", std::to_string(unkonfiguriert)}, 4);
-  S.Zeile({"Regenentlastungen mit Verletzung der Anforderungen", "", std::to_string(entlastungen)},
-          4);
-  S.Zeile({"Einleitungsstellen mit Verletzung der Anforderungen", "", std::to_string(einleitungen)},
-          4);
-  S.RechtsAus();
+  Statistik(k);
 }
 
-std::string GebietTitel(const std::string& typ) {
-  const char* t = typ == "KES"   ? "Schmutzwassernetz"
-                  : typ == "KER" ? "Regenwassernetz"
-                                 : "Mischwassernetz";
-  return Gepolstert(t, 22);
+// The title of a catchment's pages: the name of its net; other kinds drawn
+// on this layout read as a combined sewer net.
+std::string GebietTitel(const TElement& e) {
+  const TElementArt* a = ElementArtVon(e);
+  const TElementTyp t = a && IstKanalnetz(a->Art) ? a->Art : TElementTyp::KEM;
+  return Gepolstert(std::string(ShapeArt(t).Name), 22);
 }
 
 void Gebietsseite(TKontext& k) {
   TSeite& S = k.S;
-  const std::string typ = k.E.Typ();
-  Kopf(k, GebietTitel(typ), k.E.Name());
+  Kopf(k, GebietTitel(k.E), k.E.Name());
   Hinweise(k);
   const auto* kez = dynamic_cast<const TKEZ*>(&k.E);
   if (!kez) {  // other kinds on this layout: balance, location, loads
@@ -656,16 +657,19 @@ void Gebietsseite(TKontext& k) {
     return;
   }
   Bilanz(k);
-  if (typ == "KEM" || typ == "KES") {
+  // Dwellers and trade in combined sewer nets, foul water alone in foul
+  // sewer nets; storm sewer nets have no dry-weather flow.
+  const bool misch = IstArt(k.E, TElementTyp::KEM);
+  if (misch || IstArt(k.E, TElementTyp::KES)) {
     S.SetA();
     S.Titel("Trockenwetteranfall");
-    if (typ == "KEM") S.Wert("Einwohnerdichte", "ED", F2(kez->ED), "E/ha");
+    if (misch) S.Wert("Einwohnerdichte", "ED", F2(kez->ED), "E/ha");
     S.Wert("spezifischer Wasserverbrauch", "ws", F2(kez->WS), "l/(E*d)");
     S.Wert("Stundenansatz", "x", F2(kez->X), "h");
-    if (typ == "KEM") S.Wert("gewerbliche Schmutzwasserspende", "qg", F2(kez->QG), "l/(s*ha)");
+    if (misch) S.Wert("gewerbliche Schmutzwasserspende", "qg", F2(kez->QG), "l/(s*ha)");
     S.Wert("Arbeitsstunden / Tag", "ag", F2(kez->AG), "h/d");
     S.Wert("Produktionstage / Jahr", "bg", F2(kez->BG), "d/a");
-    if (typ == "KEM")
+    if (misch)
       S.Wert("Fremdwasserspende", "qf", F2(kez->QF), "l/(s*ha)");
     else
       S.Wert("Fremdwasseranfall", "qf", F2(kez->QF * Kehrwert(kez->SUM.QS()) * 100), "% von QSx");
@@ -688,7 +692,7 @@ void Gebietsseite(TKontext& k) {
 
 void Flaechenseite(TKontext& k) {
   TSeite& S = k.S;
-  Kopf(k, GebietTitel(k.E.Typ()), k.E.Name());
+  Kopf(k, GebietTitel(k.E), k.E.Name());
   S.Rechts({2, 3, 4, 6});
   S.Zeile({"Einzugsgebietsflächen", "", "", "", "", "", "", ""}, 1, 0);
   S.Zeile({"Name", "", "AE [ha]", "B [%]", "fD [-]", "Kategorie", "AEb [ha]"}, 1, 0);
@@ -849,7 +853,7 @@ void Klaerbeckenemission(TKontext& k) {
   const auto& b = dynamic_cast<const TRKB&>(k.E);
   const TNET& N = k.M.Netz();
   const TSUM& I = k.Zufluss.SUM;
-  Kopf(k, "RKB", k.E.Name());
+  Kopf(k, std::string(ElementArt(TElementTyp::RKB).Bezeichnung), k.E.Name());
   // The meanings of the design quantities are long: a wide first column.
   S.Setze({0.7, 3.9, 4.9, 5.6, 6.3, 7.0});
   S.Zeile({""}, 1, 0);
@@ -1291,22 +1295,133 @@ void Einleitungsfrachten(TKontext& k) {
   S.Zeile({"Aufwanderhindernisse", "", "", "", "", in(e.WBP.WBP1Aufwander)}, 4);
 }
 
+// ------------------------------------------------------------------ checks
+
+// The rows of the summary for one element: each check with the value found,
+// the requirement and whether it is met.
+struct TNachweiszeilen {
+  std::vector<TPruefzeile>& Zeilen;
+  std::string Element, Art;
+  bool Bewertbar;
+  void operator()(const std::string& nachweis, const std::string& sym, double vorh,
+                  const std::string& zul, const std::string& einheit, bool ok) {
+    Zeilen.push_back({Element, Art, nachweis, sym, einheit, F2(vorh), zul, ok, Bewertbar});
+  }
+};
+
+std::string Mindestens(double v) {
+  return "≥ " + F2(v);
+}
+std::string Hoechstens(double v) {
+  return "≤ " + F2(v);
+}
+
+void Beckennachweise(TNachweiszeilen& zeile, const TElement& e, const TElement&) {
+  const auto& b = dynamic_cast<const TRUB&>(e);
+  zeile("Speichervolumen", "VOL", b.Volumen, Mindestens(b.Verf), "m^3", b.Volumen >= b.Verf);
+  zeile("Regenabflussspende zur Kläranlage", "q_R,Dr", b._qr, F2(0.2) + " … " + F2(2), "l/(s*ha)",
+        b._qr >= 0.2 && b._qr <= 2);
+  zeile("Mischverhältnis", "m", b.m, Mindestens(b.m_erf), "-", b.m >= b.m_erf);
+  zeile("Entlastungsrate", "e_0", b.e0, F2(25) + " … " + F2(75), "%", b.e0 >= 25 && b.e0 <= 75);
+  zeile("spezifisches Speichervolumen", "V_s", b.VS, Hoechstens(40), "cbm/ha", b.VS <= 40);
+}
+
+void Ueberlaufnachweise(TNachweiszeilen& zeile, const TElement& e, const TElement&) {
+  const auto& u = dynamic_cast<const TRU&>(e);
+  zeile("Drosselabfluss / kritischer Abfluss", "QD", u.QD, Mindestens(u.QKRIT), "l/s",
+        u.QD >= u.QKRIT);
+  zeile("Drosselabfluss / erforderlicher", "QD", u.QD, Mindestens(u.QD_erf), "l/s",
+        u.QD >= u.QD_erf);
+  zeile("Mischverhältnis", "m", u.m, Mindestens(u.m_erf), "-", u.m >= u.m_erf);
+}
+
+void Klaerbeckennachweise(TNachweiszeilen& zeile, const TElement& e, const TElement& zufluss) {
+  const auto& k = dynamic_cast<const TRKB&>(e);
+  zeile("Beckenvolumen", "VOL", k.Volumen, Mindestens(2 * k.Aerf), "m^3", k.Volumen >= 2 * k.Aerf);
+  zeile("kritische Regenspende", "r_krit", k.rkrit, Mindestens(15), "l/(s*ha)", k.rkrit >= 15);
+  const double be = k.SUM.AFS63e * Kehrwert(zufluss.SUM.AEB);
+  zeile("spez. AFS63-Einleitungsfracht", "b_e,ges", be, Hoechstens(280), "kg/(ha*a)", be <= 280);
+}
+
+// A discharge point without river data fails every check.
+void Einleitungsnachweise(TNachweiszeilen& zeile, const TElement& e, const TElement& zufluss) {
+  const auto& p = dynamic_cast<const TEST&>(e);
+  const bool konfiguriert = p.Profil.HTW > 0;
+  double omin = 10, nmax = 0;
+  for (int i = 0; i < kAnzahlQr; ++i) {
+    omin = std::min(omin, p.AP[i].cO2);
+    nmax = std::max(nmax, p.AP[i].cNH3);
+  }
+  const double qGew = Gewaesserabfluss(p), qZul = p.HQ1pnat() * (1 + p.X);
+  zeile("Gewässerabfluß bei HQ1", "Q Gew", qGew, Hoechstens(qZul), "l/s",
+        konfiguriert && qGew * Kehrwert(p.HQ1pnat()) <= 1 + p.X);
+  zeile("pot. nat. Hochwasserabfluß / Abflußleistung", "HQ1 pnat", p.HQ1pnat(),
+        Hoechstens(p.Profil.QVOLL), "l/s", konfiguriert && p.HQ1pnat() <= p.Profil.QVOLL);
+  zeile("NH3-N-Konzentration", "cNH3-N", nmax, "≤ " + FormatiereBild(0.1, "0.000"), "mg/l",
+        konfiguriert && nmax <= 0.1);
+  zeile.Zeilen.back().Vorhanden = FormatiereBild(nmax, "###,##0.000");
+  zeile("min. Sauerstoffgehalt", "ckrit", omin, Mindestens(5), "mg/l", konfiguriert && omin >= 5);
+  const double afs = zufluss.SUM.AFS63r;
+  zeile("AFS63-Einleitungsfracht", "AFS63_E", afs, Hoechstens(p.AFSezul), "kg/a",
+        konfiguriert && afs <= p.AFSezul);
+}
+
+// What the report makes of each kind: the name the contents and the summary
+// give it, its pages and its checks. Kinds without a page of their own are drawn on the
+// catchment's layout (a rain gauge gets an empty page before that).
+struct TBerichtsart {
+  TElementTyp Art;
+  const char* Name;  // nullptr: the type code
+  void (*Seite)(TKontext&);
+  void (*ZweiteSeite)(TKontext&);  // nullptr: one page
+  // The rows of the summary, from the element and its inflow; nullptr: none.
+  void (*Nachweise)(TNachweiszeilen&, const TElement&, const TElement&) = nullptr;
+};
+
+const TBerichtsart& Berichtsart(TElementTyp a) {
+  using enum TElementTyp;
+  static constexpr std::array<TBerichtsart, kArtenAnzahl> kArten{{
+      {NET, "geschlossenes Siedlungsgebiet", Projektseite, nullptr},
+      {KEM, "Mischwassernetz", Gebietsseite, Flaechenseite},
+      {KES, "Schmutzwassernetz", Gebietsseite, Flaechenseite},
+      {KER, "Regenwassernetz", Gebietsseite, Flaechenseite},
+      {AEO, "natürliches Einzugsgebiet", Gebietsseite, nullptr},
+      {RU, "Regenüberlauf", Ueberlaufseite, nullptr, Ueberlaufnachweise},
+      {RUB, "Regenüberlaufbecken", Beckenseite, Beckenemission, Beckennachweise},
+      {RKB, "Regenklärbecken", Klaerbeckenseite, Klaerbeckenemission, Klaerbeckennachweise},
+      {OMA, "ortspezifische Maßnahme", Massnahmenseite, nullptr},
+      {KLG, "Kläranlage", Klaeranlagenseite, nullptr},
+      {EST, "Einleitungsstelle", Einleitungsseite, Einleitungsfrachten, Einleitungsnachweise},
+      {CON, "Connector", Verbindungsseite, nullptr},
+      {REG, nullptr, Gebietsseite, nullptr},
+      {AEK, nullptr, Gebietsseite, nullptr},
+      {VFL, nullptr, Gebietsseite, nullptr},
+      {VBE, nullptr, Gebietsseite, nullptr},
+      {VMU, nullptr, Gebietsseite, nullptr},
+      {VRI, nullptr, Gebietsseite, nullptr},
+      {VSC, nullptr, Gebietsseite, nullptr},
+  }};
+  static_assert(
+      [] {
+        for (size_t i = 0; i < kArten.size(); ++i)
+          if (static_cast<size_t>(kArten[i].Art) != i) return false;
+        return true;
+      }(),
+      "the table is indexed by TElementTyp");
+  return kArten[static_cast<size_t>(a)];
+}
+
+// The report's table entry of a shape's kind, nullptr for a drawing shape.
+const TBerichtsart* Berichtsart(const TCadShape& s) {
+  return s.Art() ? &Berichtsart(s.Art()->Art) : nullptr;
+}
+
 // ------------------------------------------------------------ front pages
 
-std::string Art(const std::string& typ) {
-  if (typ == "NET") return "geschlossenes Siedlungsgebiet";
-  if (typ == "KEM") return "Mischwassernetz";
-  if (typ == "KES") return "Schmutzwassernetz";
-  if (typ == "KER") return "Regenwassernetz";
-  if (typ == "RU") return "Regenüberlauf";
-  if (typ == "RUB") return "Regenüberlaufbecken";
-  if (typ == "RKB") return "Regenklärbecken";
-  if (typ == "KLG") return "Kläranlage";
-  if (typ == "OMA") return "ortspezifische Maßnahme";
-  if (typ == "EST") return "Einleitungsstelle";
-  if (typ == "CON") return "Connector";
-  if (typ == "AEO") return "natürliches Einzugsgebiet";
-  return typ;
+// The kind of an entry as the contents and the summary name it.
+std::string Artname(const TCadShape& s) {
+  const TBerichtsart* b = Berichtsart(s);
+  return b && b->Name ? b->Name : s.Typ();
 }
 
 // The head of a front page: the project lines and the page's title.
@@ -1411,7 +1526,7 @@ void Inhalt(TSeite& S, const TM3Model& m, const std::vector<TCadShape*>& liste,
     z.push_back({"Netzplan", "", plan.SeiteVon(TSeitenart::Netzplan), false});
   z.push_back({"Elementseiten", "", 0, true});
   for (size_t i = 0; i < liste.size(); ++i)
-    z.push_back({Art(liste[i]->Typ()), liste[i]->Name, plan.SeiteVon(int(i) + 1), false});
+    z.push_back({Artname(*liste[i]), liste[i]->Name, plan.SeiteVon(int(i) + 1), false});
   S.Setze({0.7, 2.9, 7.4, 8.0});
   S.Rechts({2});
   const size_t von = size_t(blatt) * size_t(zeilenJeBlatt);
@@ -1542,31 +1657,16 @@ void ZeichneInhalt(TSeite& S, const TM3Model& m, const std::vector<TCadShape*>& 
   }
   TCadShape* shape = liste[size_t(seite.Eintrag - 1)];
   const TElement* e = TM3Model::ElementOf(shape);
-  const std::string typ = shape->Typ();
   TElement zufluss;
   m.SammleZufluss(shape, zufluss);
-  TKontext k{S, m, *e, zufluss, o, typ};
-  const bool zweite = seite.Teil == 2 && ZweiSeiten(typ);
-  if (typ == "NET")
-    Projektseite(k);
-  else if (typ == "KEM" || typ == "KES" || typ == "KER")
-    zweite ? Flaechenseite(k) : Gebietsseite(k);
-  else if (typ == "RU")
-    Ueberlaufseite(k);
-  else if (typ == "RUB")
-    zweite ? Beckenemission(k) : Beckenseite(k);
-  else if (typ == "RKB")
-    zweite ? Klaerbeckenemission(k) : Klaerbeckenseite(k);
-  else if (typ == "KLG")
-    Klaeranlagenseite(k);
-  else if (typ == "OMA")
-    Massnahmenseite(k);
-  else if (typ == "EST")
-    zweite ? Einleitungsfrachten(k) : Einleitungsseite(k);
-  else if (typ == "CON")
-    Verbindungsseite(k);
-  else
+  TKontext k{S, m, *e, zufluss, o, shape->Typ()};
+  const TBerichtsart* b = Berichtsart(*shape);
+  if (!b)
     Gebietsseite(k);
+  else if (seite.Teil == 2 && b->ZweiteSeite)
+    b->ZweiteSeite(k);
+  else
+    b->Seite(k);
 }
 
 // A page: measured first; a page whose rows reach below the footer's line
@@ -1578,7 +1678,7 @@ void ZeichneSeite(QPainter& p, const TM3Model& m, const std::vector<TCadShape*>&
     if (seite.Eintrag < 1 || seite.Eintrag > static_cast<int>(liste.size())) return;
     TCadShape* shape = liste[size_t(seite.Eintrag - 1)];
     if (!TM3Model::ElementOf(shape)) return;
-    if (shape->Typ() == "REG") return;  // a rain gauge: an empty page without footer
+    if (shape->IsRegenschreiber()) return;  // a rain gauge: an empty page without footer
   }
   p.save();
   p.setClipping(false);
@@ -1606,6 +1706,11 @@ void ZeichneSeite(QPainter& p, const TM3Model& m, const std::vector<TCadShape*>&
 }
 
 }  // namespace
+
+bool ZweiSeiten(const TCadShape& s) {
+  const TBerichtsart* b = Berichtsart(s);
+  return b && b->ZweiteSeite;
+}
 
 TVerfasser VerfasserAusText(const std::string& text) {
   TVerfasser v;
@@ -1691,57 +1796,13 @@ std::vector<TPruefzeile> Pruefzeilen(const TM3Model& m, const std::vector<TCadSh
   std::vector<TPruefzeile> z;
   for (TCadShape* s : liste) {
     const TElement* e = TM3Model::ElementOf(s);
-    if (!e) continue;
-    const std::string typ = s->Typ();
-    if (typ != "RU" && typ != "RUB" && typ != "RKB" && typ != "EST") continue;
+    if (!e || (!s->IsBauwerk() && !s->IsEinleitung())) continue;
     TElement I;
     m.SammleZufluss(s, I);
-    const bool bewertbar = typ != "EST" || dynamic_cast<const TEST&>(*e).Profil.HTW > 0;
-    auto zeile = [&](const std::string& nachweis, const std::string& sym, double vorh,
-                     const std::string& zul, const std::string& einheit, bool ok) {
-      z.push_back({e->Name(), Art(typ), nachweis, sym, einheit, F2(vorh), zul, ok, bewertbar});
-    };
-    auto min = [](double v) { return "≥ " + F2(v); };
-    auto max = [](double v) { return "≤ " + F2(v); };
-    if (const auto* b = dynamic_cast<const TRUB*>(e)) {
-      zeile("Speichervolumen", "VOL", b->Volumen, min(b->Verf), "m^3", b->Volumen >= b->Verf);
-      zeile("Regenabflussspende zur Kläranlage", "q_R,Dr", b->_qr, F2(0.2) + " … " + F2(2),
-            "l/(s*ha)", b->_qr >= 0.2 && b->_qr <= 2);
-      zeile("Mischverhältnis", "m", b->m, min(b->m_erf), "-", b->m >= b->m_erf);
-      zeile("Entlastungsrate", "e_0", b->e0, F2(25) + " … " + F2(75), "%",
-            b->e0 >= 25 && b->e0 <= 75);
-      zeile("spezifisches Speichervolumen", "V_s", b->VS, max(40), "cbm/ha", b->VS <= 40);
-    } else if (const auto* u = dynamic_cast<const TRU*>(e)) {
-      zeile("Drosselabfluss / kritischer Abfluss", "QD", u->QD, min(u->QKRIT), "l/s",
-            u->QD >= u->QKRIT);
-      zeile("Drosselabfluss / erforderlicher", "QD", u->QD, min(u->QD_erf), "l/s",
-            u->QD >= u->QD_erf);
-      zeile("Mischverhältnis", "m", u->m, min(u->m_erf), "-", u->m >= u->m_erf);
-    } else if (const auto* k = dynamic_cast<const TRKB*>(e)) {
-      zeile("Beckenvolumen", "VOL", k->Volumen, min(2 * k->Aerf), "m^3", k->Volumen >= 2 * k->Aerf);
-      zeile("kritische Regenspende", "r_krit", k->rkrit, min(15), "l/(s*ha)", k->rkrit >= 15);
-      const double be = k->SUM.AFS63e * Kehrwert(I.SUM.AEB);
-      zeile("spez. AFS63-Einleitungsfracht", "b_e,ges", be, max(280), "kg/(ha*a)", be <= 280);
-    } else if (const auto* p = dynamic_cast<const TEST*>(e)) {
-      const bool konfiguriert = p->Profil.HTW > 0;
-      double omin = 10, nmax = 0;
-      for (int i = 0; i < kAnzahlQr; ++i) {
-        omin = std::min(omin, p->AP[i].cO2);
-        nmax = std::max(nmax, p->AP[i].cNH3);
-      }
-      const double qGew = Gewaesserabfluss(*p), qZul = p->HQ1pnat() * (1 + p->X);
-      zeile("Gewässerabfluß bei HQ1", "Q Gew", qGew, max(qZul), "l/s",
-            konfiguriert && qGew * Kehrwert(p->HQ1pnat()) <= 1 + p->X);
-      zeile("pot. nat. Hochwasserabfluß / Abflußleistung", "HQ1 pnat", p->HQ1pnat(),
-            max(p->Profil.QVOLL), "l/s", konfiguriert && p->HQ1pnat() <= p->Profil.QVOLL);
-      zeile("NH3-N-Konzentration", "cNH3-N", nmax, "≤ " + FormatiereBild(0.1, "0.000"), "mg/l",
-            konfiguriert && nmax <= 0.1);
-      zeile("min. Sauerstoffgehalt", "ckrit", omin, min(5), "mg/l", konfiguriert && omin >= 5);
-      zeile("AFS63-Einleitungsfracht", "AFS63_E", I.SUM.AFS63r, max(p->AFSezul), "kg/a",
-            konfiguriert && I.SUM.AFS63r <= p->AFSezul);
-      z.back().Vorhanden = F2(I.SUM.AFS63r);
-      z[z.size() - 3].Vorhanden = FormatiereBild(nmax, "###,##0.000");
-    }
+    const bool bewertbar = !s->IsEinleitung() || dynamic_cast<const TEST&>(*e).Profil.HTW > 0;
+    TNachweiszeilen p{z, e->Name(), Artname(*s), bewertbar};
+    const TElementArt* a = ElementArtVon(*e);
+    if (a && Berichtsart(a->Art).Nachweise) Berichtsart(a->Art).Nachweise(p, *e, I);
   }
   return z;
 }
@@ -1775,7 +1836,7 @@ TBerichtsplan Berichtsplan(const TM3Model& m, const std::vector<TCadShape*>& lis
     if (mitNetz) p.Seiten.push_back({TSeitenart::Netzplan});
   }
   for (size_t i = 0; i < liste.size(); ++i) {
-    const int teile = ZweiSeiten(liste[i]->Typ()) ? 2 : 1;
+    const int teile = ZweiSeiten(*liste[i]) ? 2 : 1;
     for (int t = 1; t <= teile; ++t) p.Seiten.push_back({TSeitenart::Element, int(i) + 1, t});
   }
   return p;

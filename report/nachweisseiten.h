@@ -60,10 +60,10 @@ struct TNachweisOptionen {
   TZeichnungen Zeichnungen;
 };
 
-// Whether the element of this type code has a second page: discharge points,
-// CSO tanks, clarifiers and every catchment. The preview and the print
+// Whether the element of this shape has a second page: discharge points,
+// CSO tanks, clarifiers and the sewer nets. The preview and the print
 // command both ask here.
-bool ZweiSeiten(const std::string& typ);
+bool ZweiSeiten(const TCadShape& s);
 
 // One row of the summary: a check of a structure or a discharge point with
 // the value found, the value required or permitted and the verdict.

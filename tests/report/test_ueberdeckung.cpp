@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "model/catchments.h"
 #include "model/structures.h"
@@ -184,6 +185,61 @@ class TestUeberdeckung : public QObject {
         QCOMPARE(je[0][s][w].Text, je[1][s][w].Text);
         QVERIFY(std::abs(je[0][s][w].Kiste.left() - je[1][s][w].Kiste.left()) < 0.5);
       }
+    }
+  }
+
+  // What the report makes of each kind: which get a second page, and the
+  // checks of the summary with the name of the kind, in the network of
+  // every kind; rain gauges are not printed.
+  void SeitenUndNachweiseJeArt() {
+    Netzbau n;
+    JedeArt(n);
+    const auto liste = Druckliste(n.m, {});
+    const TBerichtsplan plan = Berichtsplan(n.m, liste, {});
+    struct TFall {
+      const char* Element;
+      int Seiten;
+      const char* Art;  // in the summary
+      int Nachweise;
+    };
+    const TFall faelle[] = {
+        {kWurzelName, 1, "", 0},
+        {"Element KEM", 2, "", 0},
+        {"Element KES", 2, "", 0},
+        {"Element KER", 2, "", 0},
+        {"Element AEO", 1, "", 0},
+        {"Element RU", 1, "Regenüberlauf", 3},
+        {"Element RUB", 2, "Regenüberlaufbecken", 5},
+        {"Element RKB", 2, "Regenklärbecken", 3},
+        {"Element OMA", 1, "", 0},
+        {"Element KLG", 1, "", 0},
+        {"Element EST", 2, "Einleitungsstelle", 5},
+        {"Element CON", 1, "", 0},
+        {"Element AEK", 1, "", 0},
+        {"Element VFL", 1, "", 0},
+        {"Element VBE", 1, "", 0},
+        {"Element VMU", 1, "", 0},
+        {"Element VRI", 1, "", 0},
+        {"Element VSC", 1, "", 0},
+    };
+    QCOMPARE(liste.size(), std::size(faelle));
+    for (const TFall& f : faelle) {
+      const auto s = std::find_if(liste.begin(), liste.end(),
+                                  [&](const TCadShape* x) { return x->Name == f.Element; });
+      QVERIFY2(s != liste.end(), f.Element);
+      QCOMPARE(ZweiSeiten(**s), f.Seiten == 2);
+      const int eintrag = int(s - liste.begin()) + 1;
+      const auto seiten = std::count_if(plan.Seiten.begin(), plan.Seiten.end(), [&](const auto& p) {
+        return p.Art == TSeitenart::Element && p.Eintrag == eintrag;
+      });
+      QCOMPARE(int(seiten), f.Seiten);
+      int nachweise = 0;
+      for (const TPruefzeile& z : plan.Pruefungen)
+        if (z.Element == f.Element) {
+          ++nachweise;
+          QCOMPARE(z.Art, std::string(f.Art));
+        }
+      QCOMPARE(nachweise, f.Nachweise);
     }
   }
 
