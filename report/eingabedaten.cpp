@@ -365,17 +365,19 @@ void TEingabedaten::Fuellen(const TM3Model& m) {
   auto T = [this](int i) -> TTabelle& { return FTabellen[size_t(i)]; };
   // The elements' entered values as their project-table records hold them.
   TDataModule1 dm;
-  auto letzte = [&dm](const char* tabelle) {
-    const TTabelle& t = dm.T(tabelle);
-    return std::make_pair(&t, t.Anzahl() - 1);
-  };
   for (int i = 0; i < m.Count(); ++i) {
     const TCadShape* s = m.GetNode(i);
     const TElement* e = TM3Model::ElementOf(s);
-    if (!e || IstArt(*e, TElementTyp::NET)) continue;
+    const TElementArt* art = e ? ElementArtVon(*e) : nullptr;
+    if (!e || (art && art->Art == TElementTyp::NET)) continue;
     const std::string typ = e->Typ();
     const std::string& name = s->Name;
     dm.SaveData(*e);
+    // The record SaveData wrote into the kind's own table.
+    auto eigene = [&] {
+      const TTabelle& t = dm.T(art->Tabelle);
+      return std::make_pair(&t, t.Anzahl() - 1);
+    };
     Systemzeile(T(kSystem), *s, *e);
     if (!e->Script.empty()) {
       TTabelle& t = T(kScripts);
@@ -396,12 +398,12 @@ void TEingabedaten::Fuellen(const TM3Model& m) {
       t.Setze(z, "E", u.E);
     };
     if (const auto* k = dynamic_cast<const TKEZ*>(e)) {
-      const auto [q, qz] = letzte("CDSKEZ");
+      const auto [q, qz] = eigene();
       for (int n : {kKEZTW, kKEZRW, kKEZC}) T(n).Setze(Zeile(T(n), name, q, qz), "Typ", typ);
       T(kKEZRW).Setze(T(kKEZRW).Anzahl() - 1, "AEb", k->AEb);
       flaechen();
     } else if (dynamic_cast<const TOMA*>(e)) {
-      const auto [q, qz] = letzte("CDSOma");
+      const auto [q, qz] = eigene();
       Zeile(T(kOMAETA), name, q, qz);
       flaechen();
     }
@@ -421,11 +423,11 @@ void TEingabedaten::Fuellen(const TM3Model& m) {
       if (dynamic_cast<const TEBW*>(e)) flaechen();
     }
     if (dynamic_cast<const TKLG*>(e)) {
-      const auto [q, qz] = letzte("CDSKlg");
+      const auto [q, qz] = eigene();
       Zeile(T(kKLGETA), name, q, qz);
     }
     if (const auto* est = dynamic_cast<const TEST*>(e)) {
-      const auto [q, qz] = letzte("CDSEst");
+      const auto [q, qz] = eigene();
       flaechen();
       const int h = Zeile(T(kESTHydrologie), name, q, qz);
       TTabelle& hy = T(kESTHydrologie);
