@@ -14,6 +14,13 @@ namespace t21 {
 
 namespace {
 
+// The kinds a polygon may become: the catchments with a net (exact codes).
+bool IstEinzugsgebiet(std::string_view typ) {
+  const TShapeArt* a = ShapeArtVon(typ);
+  using enum TElementTyp;
+  return a && (a->Art == KEM || a->Art == KES || a->Art == KER);
+}
+
 constexpr size_t kNamenslaenge = 31;
 
 // The first n characters of a UTF-8 text.
@@ -112,13 +119,13 @@ bool Uebernehmen(TKEZ& k, const TFlaeche& f, const std::string& typ, const TData
       !ImBereich("CDSHyd", "RW", "Rechtswert", f.RW, grund) ||
       !ImBereich("CDSHyd", "HW", "Hochwert", f.HW, grund))
     return false;
-  if (f.Einwohner && typ != "KER") {
+  if (f.Einwohner && typ != Typcode(TElementTyp::KER)) {
     const double e = *f.Einwohner;
     if (!(e >= 0)) {
       grund = "Einwohnerzahl " + ZahlText(e, 0, false) + " ist negativ";
       return false;
     }
-    if (typ == "KES") {
+    if (typ == Typcode(TElementTyp::KES)) {
       k.ED = e;
     } else {
       // A combined net holds a density; its inhabitants are the integer part
@@ -139,7 +146,7 @@ bool Uebernehmen(TKEZ& k, const TFlaeche& f, const std::string& typ, const TData
 bool GebieteImportieren(TDokument& d, const TGebieteImport& o, TImportBericht& bericht,
                         std::string& fehler) {
   bericht = {};
-  if (o.Typ != "KEM" && o.Typ != "KES" && o.Typ != "KER") {
+  if (!IstEinzugsgebiet(o.Typ)) {
     fehler = "Typ " + o.Typ + " ist kein Einzugsgebiet (KEM, KES oder KER)";
     return false;
   }

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "austausch/geodaten.h"
+#include "cad/arten.h"
 #include "document/dokument.h"
 
 namespace t21 {
 
 struct TGebieteImport {
   TFlaechenWahl Quelle;
-  std::string Typ = "KEM";  // KEM, KES or KER
-  std::string Nach;         // the element the catchments drain to; empty: none (the root)
+  std::string Typ = Typcode(TElementTyp::KEM);  // KEM, KES or KER
+  std::string Nach;  // the element the catchments drain to; empty: none (the root)
 };
 
 struct TImportBericht {

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "austausch/geodaten.h"
+#include "cad/arten.h"
 #include "model/datum.h"
 #include "model/network.h"
 
@@ -210,10 +211,10 @@ std::vector<TElementLage> ElementLagen(const TM3Model& m) {
 
 std::vector<TElementLage> ElementeAusErgebnissen(const TDataModule2& dm) {
   // The kind of the elements of tables without a kind column.
-  const std::map<std::string, std::string> art{{"CDSSumOMA", "OMA"},       {"CDSSUMKLG", "KLG"},
-                                               {"CDSSumEST", "EST"},       {"CDSHDAbfluss", "EST"},
-                                               {"CDSHDAuswertung", "EST"}, {"CDSSumREG", "REG"},
-                                               {"CDSREG1", "REG"}};
+  using enum TElementTyp;
+  const std::map<std::string, TElementTyp> art{
+      {"CDSSumOMA", OMA},       {"CDSSUMKLG", KLG}, {"CDSSumEST", EST}, {"CDSHDAbfluss", EST},
+      {"CDSHDAuswertung", EST}, {"CDSSumREG", REG}, {"CDSREG1", REG}};
   std::vector<TElementLage> r;
   std::set<std::string> gesehen;
   for (const TTabelle* t : dm.Tabellen()) {
@@ -227,7 +228,7 @@ std::vector<TElementLage> ElementeAusErgebnissen(const TDataModule2& dm) {
     for (int z = 0; z < t->Anzahl(); ++z) {
       TElementLage l;
       l.Name = AlsText(t->Wert(z, name));
-      l.Typ = typ >= 0 ? AlsText(t->Wert(z, typ)) : a != art.end() ? a->second : "";
+      l.Typ = typ >= 0 ? AlsText(t->Wert(z, typ)) : a != art.end() ? Typcode(a->second) : "";
       // The rows of the whole system: kind "***", or in tables without a
       // kind column the names "Gesamtsystem" and "Gesamtsystem (365 Tage)".
       if (l.Typ == "***" || (typ < 0 && l.Name.rfind("Gesamtsystem", 0) == 0)) continue;

@@ -5,6 +5,7 @@
 
 #include "cad/bearbeiten.h"
 #include "model/datum.h"
+#include "model/elementarten.h"
 #include "model/elements.h"
 #include "storage/zahleingabe.h"
 
@@ -18,13 +19,15 @@ TEingabeErgebnis Abgelehnt(std::string meldung) {
   return r;
 }
 
-// The type codes a new element may have, for the message on an unknown one.
+// The type codes a new element may have, for the message on an unknown one:
+// every kind of the registry but the root and the sub-area.
 std::string Elementtypen() {
   std::string r;
-  for (const char* t : {"KEM", "KES", "KER", "AEO", "RU", "RUB", "RKB", "OMA", "KLG", "EST", "CON",
-                        "REG", "VFL", "VBE", "VMU", "VRI", "VSC"})
-    if (CreateHydElement(t) && !RegisteredShapeType(t).empty())
-      r += (r.empty() ? "" : ", ") + std::string(t);
+  for (const TElementArt& a : ElementArten()) {
+    if (a.Art == TElementTyp::NET || a.Art == TElementTyp::AEK) continue;
+    const std::string t(a.Code());
+    if (CreateHydElement(t) && !RegisteredShapeType(t).empty()) r += (r.empty() ? "" : ", ") + t;
+  }
   return r;
 }
 

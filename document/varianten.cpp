@@ -8,6 +8,7 @@
 #include <ostream>
 #include <thread>
 
+#include "cad/arten.h"
 #include "document/dokument.h"
 #include "document/elementeingabe.h"
 #include "model/network.h"
@@ -310,8 +311,9 @@ void VarianteZusammenfassen(const TVariante& v, int code, const std::string& mel
       if (element.rfind("Gesamtsystem", 0) == 0 || jahr == "Simulation") continue;
       auto zahl = [&](const char* s) { return AlsZahl(t->Wert(r, s)); };
       Zeile(z[Bauwerke], v,
-            {element, mitTyp ? AlsText(t->Wert(r, "Typ")) : std::string("OMA"), jahr, zahl("n"),
-             zahl("QKUE") + zahl("QBUE"), zahl("QKUE"), zahl("QBUE"), zahl("TKUE"), zahl("TBUE")});
+            {element, mitTyp ? AlsText(t->Wert(r, "Typ")) : Typcode(TElementTyp::OMA), jahr,
+             zahl("n"), zahl("QKUE") + zahl("QBUE"), zahl("QKUE"), zahl("QBUE"), zahl("TKUE"),
+             zahl("TBUE")});
     }
   }
   auto urteil = [&](const std::string& e, const char* p) {

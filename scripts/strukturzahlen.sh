@@ -12,7 +12,9 @@
 #
 # TABELLEN (environment, space separated paths relative to QUELLE) names the
 # files where the codes are data; by default the files whose name says they
-# are the registry of kinds and the legacy formats' table lists.
+# are the registry of kinds (arten.*, elementarten.*) or a file format's
+# table (dateiformat_*: storage/dateiformat_t21.* for the project file
+# ".T21", storage/dateiformat_alt.* for the two older folder formats).
 set -euo pipefail
 
 QUELLE="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -40,7 +42,7 @@ def ist_tabelle(pfad):
     if tabellen:
         return False
     name = os.path.basename(pfad)
-    return name.startswith(("elementarten.", "arten."))
+    return name.startswith(("elementarten.", "arten.", "dateiformat_"))
 
 CODES = ("NET KEM KES KER AEO AEK RU RUB RKB OMA KLG EST CON REG VFL VBE VMU VRI VSC "
          "KEZ RUE EBW").split()

@@ -9,7 +9,9 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "model/elementarten.h"
 #include "model/elements.h"
+#include "storage/dateiformat_alt.h"
 #include "storage/datenpaket.h"
 #include "storage/projektdatei.h"
 
@@ -19,12 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Table codes a folder of the version may lack.
+// Whether a folder of the version may lack the file of a table.
 bool OhneDatei(const std::string& code, int v) {
-  static const std::set<std::string> v1{"CON", "REG", "PAR", "ETA", "AEO", "HRU", "KOS", "VFL"};
-  static const std::set<std::string> v2{"REG", "PAR", "ETA", "AEO", "HRU", "KOS",
-                                        "VFL", "VBE", "VMU", "VRI", "VSC", "AEK"};
-  return (v == 1 ? v1 : v2).count(code) > 0;
+  const TAltDatei* d = AltformatDatei(code);
+  return d && (v == 1 ? d->FehltInVersion1 : d->FehltInVersion2);
 }
 
 std::string Gross(std::string s) {
@@ -105,8 +105,17 @@ std::string S(const TTabelle& t, int z, const char* s) {
   return AlsText(t.Wert(z, s));
 }
 
+// The tanks and overflows (not the discharge points and measures, which
+// the older folders kept as structures of their own).
 bool IstBauwerk(const TCadShape* s) {
-  return s && (s->Typ() == "RU" || s->Typ() == "RUB" || s->Typ() == "RKB");
+  using enum TElementTyp;
+  return s && (s->Ist(RU) || s->Ist(RUB) || s->Ist(RKB));
+}
+
+// Whether a master record's type is the root's.
+bool IstWurzeltyp(std::string_view typ) {
+  const TElementArt* a = ElementArtVon(typ);
+  return a && a->Art == TElementTyp::NET;
 }
 
 // Lays a tree out from the root: each shape 200 units right of its Parent,
@@ -387,7 +396,7 @@ bool TAltprojekt::Laden(const std::string& s, int v, TM3Model* m) {
   for (const auto& [code, t] : FDM.Dateien) {
     bool ok = true;
     if (v == 1) {
-      if (std::string_view("CON REG PAR ETA").find(code) != std::string_view::npos) continue;
+      if (const TAltDatei* d = AltformatDatei(code); d && d->UebergehtVersion1) continue;
       ok = CopyDataSet(*t, s + "." + code, 1);
     } else {
       ok = CopyDataSet(*t, s + "_" + code + ".xml", 2);
@@ -420,7 +429,7 @@ TCadShape* TAltprojekt::Wurzel(TM3Model& m) {
   if (!w) {
     Fehlerprotokoll.push_back("\tDas System hat kein geschlossenes Siedlungsgebiet");
     Fehlerprotokoll.push_back("\tTamKor hat ein neues geschlossenes Siedlungsgebiet angelegt");
-    w = m.TCadModel::CreateShape("NET", kWurzelName, 0, 0);
+    w = m.TCadModel::CreateShape(Typcode(TElementTyp::NET), kWurzelName, 0, 0);
     m.SetElement(w, std::make_unique<TNET>());
     m.Liste.Add(w->Name, w);
   }
@@ -436,51 +445,54 @@ void TAltprojekt::Schleifen(TM3Model& m) {
     Protokoll(c->Name, ":: Name der Zielkomponente korrigiert.");
 }
 
-void TAltprojekt::Version1(TM3Model& m) {
+void TAltprojekt::MasterLoeschen(int z) {
+  FDM.Aktuell = z;
+  FDM.DeleteRecord(AlsText(FDM.T("CDSHyd").Wert(z, "VON")));
+}
+
+std::vector<std::string> TAltprojekt::MastersaetzePruefen() {
   TTabelle& hyd = FDM.T("CDSHyd");
-  auto loeschen = [&](int z) {
-    FDM.Aktuell = z;
-    FDM.DeleteRecord(S(hyd, z, "VON"));
-  };
   auto hatDetail = [&](int z) {
     const TTabelle* t = FDM.GetTable(S(hyd, z, "TYP"));
     return !t || t->Finde("ID", I(hyd, z, "ID")) >= 0;
   };
-
-  // 1. Each master record on its own.
   std::vector<std::string> liste;
   for (int z = 0; z < hyd.Anzahl();) {
     const std::string typ = S(hyd, z, "TYP"), von = S(hyd, z, "VON");
+    const bool wurzel = IstWurzeltyp(typ);
     std::string bis = S(hyd, z, "BIS");
-    if (typ == "NET" && !bis.empty()) {
+    if (wurzel && !bis.empty()) {
       hyd.Setze(z, "BIS", std::string());
       bis.clear();
       Protokoll(von, ":: Name der Zielkomponente korrigiert.");
     }
     if (bis == von) {
-      if (typ == "NET") {
+      if (wurzel) {
         hyd.Setze(z, "BIS", std::string());
         Protokoll(von, ":: Name der Zielkomponente korrigiert.");
       } else {
-        loeschen(z);
+        MasterLoeschen(z);
         continue;
       }
     }
-    if (typ != "NET" && bis.empty()) {
-      loeschen(z);
+    if (!wurzel && bis.empty()) {
+      MasterLoeschen(z);
       Protokoll(von, ":: gelöscht (Zielkomponente ist nicht definiert)");
       continue;
     }
     if (typ != "ABS" && !hatDetail(z)) {
-      loeschen(z);
+      MasterLoeschen(z);
       Protokoll(von, ":: gelöscht (kein Detail-Datensatz)");
       continue;
     }
-    if (typ != "NET") liste.push_back(von);
+    if (!wurzel) liste.push_back(von);
     ++z;
   }
+  return liste;
+}
 
-  // 2. Successors that do not exist, until a whole pass finds none.
+void TAltprojekt::UngueltigeZieleLoeschen(std::vector<std::string> liste) {
+  TTabelle& hyd = FDM.T("CDSHyd");
   for (bool weiter = true; weiter;) {
     weiter = false;
     for (size_t i = 0; i < liste.size(); ++i) {
@@ -492,19 +504,21 @@ void TAltprojekt::Version1(TM3Model& m) {
         break;
       }
       if (hyd.Finde("VON", S(hyd, z, "BIS")) >= 0) continue;
-      loeschen(z);
+      MasterLoeschen(z);
       Protokoll(name, ":: gelöscht (ungültige Zielkomponente)");
       liste.erase(liste.begin() + static_cast<std::ptrdiff_t>(i));
       if (const int t = hyd.Finde("VON", "~" + name); t >= 0) {
-        loeschen(t);
+        MasterLoeschen(t);
         liste.erase(std::remove(liste.begin(), liste.end(), "~" + name), liste.end());
       }
       weiter = true;
       break;
     }
   }
+}
 
-  // 3. One shape per element record; the elements read their records.
+TCadShape* TAltprojekt::ElementeAnlegen(TM3Model& m) {
+  TTabelle& hyd = FDM.T("CDSHyd");
   std::vector<std::pair<TCadShape*, int>> neu;
   for (int z = 0; z < hyd.Anzahl(); ++z) {
     const std::string typ = NeuerTypcode(S(hyd, z, "TYP"));
@@ -518,16 +532,19 @@ void TAltprojekt::Version1(TM3Model& m) {
     }
     neu.emplace_back(s, z);
   }
-  if (m.Count() == 0) return;
+  if (m.Count() == 0) return nullptr;
   TCadShape* wurzel = Wurzel(m);
   const TNET& netz = m.Netz();
-  std::stable_partition(neu.begin(), neu.end(), [](const auto& p) {
-    return dynamic_cast<TNET*>(TM3Model::ElementOf(p.first)) != nullptr;
-  });
+  // The project record first: the others read with its values.
+  std::stable_partition(neu.begin(), neu.end(),
+                        [](const auto& p) { return p.first->Ist(TElementTyp::NET); });
   for (const auto& [s, z] : neu)
     ElementLesen(*TM3Model::ElementOf(s), hyd.Finde("VON", s->Name), netz);
+  return wurzel;
+}
 
-  // 4. Successors by name.
+void TAltprojekt::NachfolgerVerbinden(TM3Model& m, TCadShape* wurzel) {
+  const TTabelle& hyd = FDM.T("CDSHyd");
   for (int i = 0; i < m.Count(); ++i) {
     TCadShape* s = m.GetNode(i);
     if (s == wurzel) continue;
@@ -537,12 +554,10 @@ void TAltprojekt::Version1(TM3Model& m) {
     if (!bis.empty() && !p) Protokoll(s->Name, ":: Name der Zielkomponente korrigiert.");
     s->SetParent(p ? p : wurzel);
   }
-  Schleifen(m);
+}
 
-  // 5. Layout as a tree.
-  BaumAnordnen(wurzel);
-
-  // 6. Overflows after the tank (KUE) from the "~" records.
+void TAltprojekt::KlaerueberlaeufeVerbinden(TM3Model& m) {
+  const TTabelle& hyd = FDM.T("CDSHyd");
   for (int i = 0; i < m.Count(); ++i) {
     TCadShape* s = m.GetNode(i);
     if (!IstBauwerk(s)) continue;
@@ -552,22 +567,26 @@ void TAltprojekt::Version1(TM3Model& m) {
       continue;
     }
     const std::string bis = S(hyd, z, "BIS");
-    loeschen(z);
+    MasterLoeschen(z);
     TCadShape* k = bis != s->Name ? m.GetNode(bis) : nullptr;
     if (k && k != s)
       s->SetKUE(k);
     else
       s->LoeseKUE();
   }
+}
 
-  // 7. Receiving water of combined and storm sewer nets: the first discharge
-  // point or root downstream, following a structure's overflow.
+namespace {
+
+// The receiving water of combined and storm sewer nets: the first discharge
+// point or root downstream, following a structure's overflow.
+void GewaesserVerbinden(TM3Model& m) {
   for (int i = 0; i < m.Count(); ++i) {
     TCadShape* s = m.GetNode(i);
-    if (s->Typ() != "KEM" && s->Typ() != "KER") continue;
+    if (!s->Ist(TElementTyp::KEM) && !s->Ist(TElementTyp::KER)) continue;
     std::unordered_set<const TCadShape*> gesehen{s};
     for (TCadShape* p = s->Parent(); p && gesehen.insert(p).second;) {
-      if (p->Typ() == "NET" || p->Typ() == "EST") {
+      if (p->Ist(TElementTyp::NET) || p->Ist(TElementTyp::EST)) {
         s->SetGEW(p);
         break;
       }
@@ -575,6 +594,88 @@ void TAltprojekt::Version1(TM3Model& m) {
     }
   }
 }
+
+}  // namespace
+
+void TAltprojekt::Version1(TM3Model& m) {
+  UngueltigeZieleLoeschen(MastersaetzePruefen());
+  TCadShape* wurzel = ElementeAnlegen(m);
+  if (!wurzel) return;
+  NachfolgerVerbinden(m, wurzel);
+  Schleifen(m);
+  BaumAnordnen(wurzel);
+  KlaerueberlaeufeVerbinden(m);
+  GewaesserVerbinden(m);
+}
+
+namespace {
+
+// The settings record of a version 2 drawing (".MOD"); a value it lacks
+// stays as it is.
+void EinstellungenLesen(const TTabelle& t, TM3Model& m) {
+  TAnsichtEinstellungen& v = m.ParViewSettings;
+  auto zahl = [&](const char* s, double alt) { return IstNull(t.Wert(0, s)) ? alt : Z(t, 0, s); };
+  auto ganz = [&](const char* s, int alt) { return AlsGanzzahl(t.Wert(0, s), alt); };
+  auto schalter = [&](const char* s, bool alt) { return AlsBool(t.Wert(0, s), alt); };
+  v.OrgX = zahl("OrgX", v.OrgX);
+  v.OrgY = zahl("OrgY", v.OrgY);
+  v.Zoom = zahl("Zoom", v.Zoom);
+  v.GridMinor = zahl("GridMinor", v.GridMinor);
+  v.GridMajor = zahl("GridMajor", v.GridMajor);
+  v.GridColor = ganz("GridColor", v.GridColor);
+  v.ShowParent = schalter("ShowParent", v.ShowParent);
+  v.ShowKUE = schalter("ShowKUE", v.ShowKUE);
+  v.ShowGEW = schalter("ShowGEW", v.ShowGEW);
+  m.Font.CharSet = ganz("FontCharSet", m.Font.CharSet);
+  m.Font.Color = ganz("FontColor", m.Font.Color);
+  m.Font.Size = ganz("FontSize", m.Font.Size);
+  if (!IstNull(t.Wert(0, "FontName"))) m.Font.Name = S(t, 0, "FontName");
+  SchriftstilLesen(S(t, 0, "FontStyle"), m.Font);
+  v.SelPen.Color = ganz("SelPenColor", v.SelPen.Color);
+  v.SelPen.Mode = ganz("SelPenMode", v.SelPen.Mode);
+  v.SelPen.Width = ganz("SelPenWidth", v.SelPen.Width);
+  m.AutoOeffnen = schalter("AutoOeffnen", m.AutoOeffnen);
+  m.AmRasterAusrichten = schalter("AmRaster", m.AmRasterAusrichten);
+  if (t.Spalten() > 20) {
+    v.ShowBUE = schalter("ShowBUE", v.ShowBUE);
+    v.ShowREG = schalter("ShowREG", v.ShowREG);
+    v.ShowGrid = schalter("ShowGrid", v.ShowGrid);
+  }
+}
+
+// The values of a shape of the type typ (as the row names it) from row r of
+// a version 2 drawing; a value the row lacks stays as the new shape has it. The columns after
+// Ausrichtung came with later releases of the version.
+void FormwerteLesen(TCadShape& s, const std::string& typ, const TTabelle& t, int r) {
+  auto ganz = [&](const char* c, int alt) { return AlsGanzzahl(t.Wert(r, c), alt); };
+  if (!IstNull(t.Wert(r, "X2"))) s.X2 = Z(t, r, "X2");
+  if (!IstNull(t.Wert(r, "Y2"))) s.Y2 = Z(t, r, "Y2");
+  s.Font.CharSet = ganz("FontCharSet", s.Font.CharSet);
+  s.Font.Color = ganz("FontColor", s.Font.Color);
+  s.Font.Size = ganz("FontSize", s.Font.Size);
+  if (!IstNull(t.Wert(r, "FontName"))) s.Font.Name = S(t, r, "FontName");
+  SchriftstilLesen(S(t, r, "FontStyle"), s.Font);
+  s.Pen.Color = ganz("PenColor", s.Pen.Color);
+  s.Pen.Mode = ganz("PenMode", s.Pen.Mode);
+  s.Pen.Width = ganz("PenWidth", s.Pen.Width);
+  s.Brush.Color = ganz("BrushColor", s.Brush.Color);
+  s.Brush.Style = ganz("BrushStyle", s.Brush.Style);
+  s.HGespiegelt = B(t, r, "HGespiegelt");
+  s.VGespiegelt = B(t, r, "VGespiegelt");
+  s.Solid = B(t, r, "Solid");
+  s.Visible = AlsBool(t.Wert(r, "Visible"), true);
+  s.Ausrichtung = ganz("Ausrichtung", s.Ausrichtung);
+  s.Val = S(t, r, "Val");
+  if (typ == "POL" || typ == "POG") {
+    s.Koordinaten = PunkteAusText(s.Val);
+    s.Val.clear();
+  }
+  if (t.Spalten() > 26) s.TextPos = ganz("TextPos", s.TextPos);
+  if (t.Spalten() > 27 && !IstNull(t.Wert(r, "Alignment"))) s.Al = S(t, r, "Alignment");
+  if (t.Spalten() > 28) s.Fmt = S(t, r, "Format");
+}
+
+}  // namespace
 
 bool TAltprojekt::Zeichnung(TM3Model& m, const std::string& datei) {
   const std::string modDatei = DateiSuchen(datei + ".MOD");
@@ -588,42 +689,13 @@ bool TAltprojekt::Zeichnung(TM3Model& m, const std::string& datei) {
   if (!mod) return false;
   auto shp = LiesAltesPaket(shpDatei, Fehler, Hinweise);
   if (!shp) return false;
+  if (mod->Anzahl() > 0) EinstellungenLesen(*mod, m);
+  FormenLesen(m, *shp);
+  return true;
+}
 
-  // The settings record.
-  if (mod->Anzahl() > 0) {
-    const TTabelle& t = *mod;
-    TAnsichtEinstellungen& v = m.ParViewSettings;
-    auto zahl = [&](const char* s, double alt) { return IstNull(t.Wert(0, s)) ? alt : Z(t, 0, s); };
-    auto ganz = [&](const char* s, int alt) { return AlsGanzzahl(t.Wert(0, s), alt); };
-    auto schalter = [&](const char* s, bool alt) { return AlsBool(t.Wert(0, s), alt); };
-    v.OrgX = zahl("OrgX", v.OrgX);
-    v.OrgY = zahl("OrgY", v.OrgY);
-    v.Zoom = zahl("Zoom", v.Zoom);
-    v.GridMinor = zahl("GridMinor", v.GridMinor);
-    v.GridMajor = zahl("GridMajor", v.GridMajor);
-    v.GridColor = ganz("GridColor", v.GridColor);
-    v.ShowParent = schalter("ShowParent", v.ShowParent);
-    v.ShowKUE = schalter("ShowKUE", v.ShowKUE);
-    v.ShowGEW = schalter("ShowGEW", v.ShowGEW);
-    m.Font.CharSet = ganz("FontCharSet", m.Font.CharSet);
-    m.Font.Color = ganz("FontColor", m.Font.Color);
-    m.Font.Size = ganz("FontSize", m.Font.Size);
-    if (!IstNull(t.Wert(0, "FontName"))) m.Font.Name = S(t, 0, "FontName");
-    SchriftstilLesen(S(t, 0, "FontStyle"), m.Font);
-    v.SelPen.Color = ganz("SelPenColor", v.SelPen.Color);
-    v.SelPen.Mode = ganz("SelPenMode", v.SelPen.Mode);
-    v.SelPen.Width = ganz("SelPenWidth", v.SelPen.Width);
-    m.AutoOeffnen = schalter("AutoOeffnen", m.AutoOeffnen);
-    m.AmRasterAusrichten = schalter("AmRaster", m.AmRasterAusrichten);
-    if (t.Spalten() > 20) {
-      v.ShowBUE = schalter("ShowBUE", v.ShowBUE);
-      v.ShowREG = schalter("ShowREG", v.ShowREG);
-      v.ShowGrid = schalter("ShowGrid", v.ShowGrid);
-    }
-  }
-
+void TAltprojekt::FormenLesen(TM3Model& m, const TTabelle& t) {
   // The shapes; a name taken already gets a free one.
-  const TTabelle& t = *shp;
   std::vector<TCadShape*> erzeugt;
   std::set<const TCadShape*> ausgewaehlt;
   std::set<std::string, NameLess> namen;
@@ -654,33 +726,8 @@ bool TAltprojekt::Zeichnung(TM3Model& m, const std::string& datei) {
       Protokoll(name, ":: doppelter Name, umbenannt in " + frei);
       FOriginal[s] = name;
     }
-    auto ganz = [&](const char* c, int alt) { return AlsGanzzahl(t.Wert(r, c), alt); };
-    if (!IstNull(t.Wert(r, "X2"))) s->X2 = Z(t, r, "X2");
-    if (!IstNull(t.Wert(r, "Y2"))) s->Y2 = Z(t, r, "Y2");
-    s->Font.CharSet = ganz("FontCharSet", s->Font.CharSet);
-    s->Font.Color = ganz("FontColor", s->Font.Color);
-    s->Font.Size = ganz("FontSize", s->Font.Size);
-    if (!IstNull(t.Wert(r, "FontName"))) s->Font.Name = S(t, r, "FontName");
-    SchriftstilLesen(S(t, r, "FontStyle"), s->Font);
-    s->Pen.Color = ganz("PenColor", s->Pen.Color);
-    s->Pen.Mode = ganz("PenMode", s->Pen.Mode);
-    s->Pen.Width = ganz("PenWidth", s->Pen.Width);
-    s->Brush.Color = ganz("BrushColor", s->Brush.Color);
-    s->Brush.Style = ganz("BrushStyle", s->Brush.Style);
-    s->HGespiegelt = B(t, r, "HGespiegelt");
-    s->VGespiegelt = B(t, r, "VGespiegelt");
-    s->Solid = B(t, r, "Solid");
+    FormwerteLesen(*s, typ, t, r);
     if (B(t, r, "Selected")) ausgewaehlt.insert(s);
-    s->Visible = AlsBool(t.Wert(r, "Visible"), true);
-    s->Ausrichtung = ganz("Ausrichtung", s->Ausrichtung);
-    s->Val = S(t, r, "Val");
-    if (typ == "POL" || typ == "POG") {
-      s->Koordinaten = PunkteAusText(s->Val);
-      s->Val.clear();
-    }
-    if (t.Spalten() > 26) s->TextPos = ganz("TextPos", s->TextPos);
-    if (t.Spalten() > 27 && !IstNull(t.Wert(r, "Alignment"))) s->Al = S(t, r, "Alignment");
-    if (t.Spalten() > 28) s->Fmt = S(t, r, "Format");
   }
 
   // Second pass: the links by name; a NET shape moves to the front.
@@ -701,11 +748,10 @@ bool TAltprojekt::Zeichnung(TM3Model& m, const std::string& datei) {
     if (TCadShape* p = ziel("Parent")) s->SetParent(p);
     if (TCadShape* k = ziel("KUE")) s->SetKUE(k);
     if (TCadShape* g = ziel("GEW")) s->SetGEW(g);
-    if (s->Typ() == "NET") m.Move(m.IndexOf(s), 0);
+    if (s->Ist(TElementTyp::NET)) m.Move(m.IndexOf(s), 0);
   }
   for (TCadShape* s : erzeugt)
     if (s && ausgewaehlt.count(s)) m.SetSelected(s);
-  return true;
 }
 
 void TAltprojekt::Version2(TM3Model& m) {
@@ -842,7 +888,7 @@ TOeffnenErgebnis ProjektOeffnen(TM3Model& m, TDataModule1& dm, const std::string
     e.Meldung = lader.Fehler;
     if (e.Ok && m.Count() == 0) {
       // Nothing to build from: a new empty project.
-      m.CreateNewShape("NET", kWurzelName, 0, 0);
+      m.CreateNewShape(Typcode(TElementTyp::NET), kWurzelName, 0, 0);
       m.Root()->Visible = false;
       m.SetzeAktuell(m.Root());
       m.Modified = 0;

@@ -65,9 +65,31 @@ class TAltprojekt {
   void Protokoll(const std::string& name, const std::string& grund);
   void DoppelteIDs();
   void Seitendateien(const std::string& s, TM3Model* m);
+  // The drawing of a version 2 folder (".MOD" and "_SHP.xml"): the
+  // settings record and the shapes with their links. False when a file is
+  // missing or cannot be read.
   bool Zeichnung(TM3Model& m, const std::string& datei);
+  void FormenLesen(TM3Model& m, const TTabelle& shp);
   void ElementLesen(TElement& e, int masterZeile, const TNET& netz);
+  // A project of version 1: its master records checked, one shape per
+  // element record, linked and laid out as a tree.
   void Version1(TM3Model& m);
+  // The steps of Version1. The master records of the version: the root's
+  // successor cleared, a record deleted whose successor is itself (but the
+  // root's) or none, or whose detail record is missing; the names of the
+  // others but the root.
+  std::vector<std::string> MastersaetzePruefen();
+  // Deletes the records of the names whose successor does not exist (and
+  // their overflow records "~" + name), until a whole pass finds none.
+  void UngueltigeZieleLoeschen(std::vector<std::string> liste);
+  // One shape per element record, the elements read from their records
+  // (the project record first); the root, or nullptr without any shape.
+  TCadShape* ElementeAnlegen(TM3Model& m);
+  // Successors by name; a shape without one hangs on the root.
+  void NachfolgerVerbinden(TM3Model& m, TCadShape* wurzel);
+  // The overflow after a tank (KUE) from its "~" record, which is deleted.
+  void KlaerueberlaeufeVerbinden(TM3Model& m);
+  void MasterLoeschen(int z);
   void Version2(TM3Model& m);
   TCadShape* Wurzel(TM3Model& m);
   void Schleifen(TM3Model& m);

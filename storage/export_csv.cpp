@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/datum.h"
+#include "model/elementarten.h"
 #include "model/elements.h"
 #include "storage/felder.h"
 #include "storage/tabelle.h"
@@ -224,34 +225,77 @@ TZahlenformat ZahlenformatAusUmgebung() {
                          std::getenv("LANG"));
 }
 
+namespace {
+
+// The section of the tabular text an element kind's row goes into and its
+// class as the element list names it; section 0 and no class: the kind has
+// no section of its own.
+struct TCSVArt {
+  int Abschnitt;
+  const char* Klasse;
+};
+
+TCSVArt CSVArt(const TElement& e) {
+  const TElementArt* art = ElementArtVon(e.Typ());
+  if (!art) return {0, ""};
+  switch (art->Art) {
+    using enum TElementTyp;
+    case NET:
+      return {1, "Siedlungsgebiet"};
+    case KEM:
+      return {2, "MW-Netz"};
+    case KES:
+      return {2, "SW-Netz"};
+    case KER:
+      return {2, "RW-Netz"};
+    case RUB:
+      return {3, "Regenüberlaufbecken"};
+    case RU:
+      return {4, "Regenüberlauf"};
+    case RKB:
+      return {5, "Regenklärbecken"};
+    case KLG:
+      return {6, "Kläranlage"};
+    case OMA:
+      return {7, "ortspez. Maßnahme"};
+    case EST:
+      return {8, "Einleitungsstelle"};
+    case CON:
+      return {9, "Connector"};
+    default:
+      return {0, ""};
+  }
+}
+
+// The descriptor table whose values make a kind's row (sections 2 and 6 to
+// 9, and the rain gauge without a section), "" for none.
+const char* CSVTabelle(const TElement& e) {
+  const TElementArt* art = ElementArtVon(e.Typ());
+  if (!art) return "";
+  switch (art->Art) {
+    using enum TElementTyp;
+    case KEM:
+    case KES:
+    case KER:
+    case KLG:
+    case OMA:
+    case EST:
+    case CON:
+    case REG:
+      return ArtFelder(art->Code())->Tabelle;
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
 int CSVAbschnitt(const TElement& e) {
-  if (dynamic_cast<const TNET*>(&e)) return 1;
-  if (dynamic_cast<const TKEM*>(&e) || dynamic_cast<const TKES*>(&e) ||
-      dynamic_cast<const TKER*>(&e))
-    return 2;
-  if (dynamic_cast<const TRUB*>(&e)) return 3;
-  if (dynamic_cast<const TRU*>(&e)) return 4;
-  if (dynamic_cast<const TRKB*>(&e)) return 5;
-  if (dynamic_cast<const TKLG*>(&e)) return 6;
-  if (dynamic_cast<const TOMA*>(&e)) return 7;
-  if (dynamic_cast<const TEST*>(&e)) return 8;
-  if (dynamic_cast<const TCON*>(&e)) return 9;
-  return 0;
+  return CSVArt(e).Abschnitt;
 }
 
 std::string CSVKlasse(const TElement& e) {
-  if (dynamic_cast<const TNET*>(&e)) return "Siedlungsgebiet";
-  if (dynamic_cast<const TKEM*>(&e)) return "MW-Netz";
-  if (dynamic_cast<const TKES*>(&e)) return "SW-Netz";
-  if (dynamic_cast<const TKER*>(&e)) return "RW-Netz";
-  if (dynamic_cast<const TRUB*>(&e)) return "Regenüberlaufbecken";
-  if (dynamic_cast<const TRU*>(&e)) return "Regenüberlauf";
-  if (dynamic_cast<const TRKB*>(&e)) return "Regenklärbecken";
-  if (dynamic_cast<const TKLG*>(&e)) return "Kläranlage";
-  if (dynamic_cast<const TOMA*>(&e)) return "ortspez. Maßnahme";
-  if (dynamic_cast<const TEST*>(&e)) return "Einleitungsstelle";
-  if (dynamic_cast<const TCON*>(&e)) return "Connector";
-  return {};
+  return CSVArt(e).Klasse;
 }
 
 std::string CSVHeader(const TElement& e, std::string_view z) {
@@ -264,7 +308,7 @@ std::string CSVHeader(const TElement& e, std::string_view z) {
       Zeile r(z);
       r.Texte({"ELEMENT", "CR BSB5", "CR NH4-N", "CR AFS", "CR CSB", "CR pH", "CR ALK",
                "CR BSB5 (dN)", "CR NH4-N (dN)", "CR AFS (dN)"});
-      for (const std::string& k : FelderCSVKopf("CDSKEZ")) r.Text(k);
+      for (const std::string& k : FelderCSVKopf(CSVTabelle(e))) r.Text(k);
       return r.Str();
     }
     case 3:
@@ -277,24 +321,11 @@ std::string CSVHeader(const TElement& e, std::string_view z) {
       return Kopf(z, {"ELEMENT", "QD", "QKRIT", "ct", "m", "m_erf", "QRKRIT", "Rkrit", "QD_erf"});
     case 5:
       return Kopf(z, {"ELEMENT", "QD", "Qkrit", "maxQKÜ", "VOLUMEN", "NEBENSCHLUSS"});
-    case 6:
-    case 7:
-    case 8: {
-      const int s = CSVAbschnitt(e);
-      Zeile r(z);
-      r.Text("ELEMENT");
-      for (const std::string& k : FelderCSVKopf(s == 6 ? "CDSKlg" : s == 7 ? "CDSOma" : "CDSEst"))
-        r.Text(k);
-      return r.Str();
-    }
-    case 9:
     default: {
-      const char* tabelle = dynamic_cast<const TCON*>(&e)   ? "CDSCON"
-                            : dynamic_cast<const TREG*>(&e) ? "CDSREG"
-                                                            : "";
+      // sections 6 to 9 and the rows of kinds without a section
       Zeile r(z);
       r.Text("ELEMENT");
-      for (const std::string& k : FelderCSVKopf(tabelle)) r.Text(k);
+      for (const std::string& k : FelderCSVKopf(CSVTabelle(e))) r.Text(k);
       return r.Str();
     }
   }
@@ -303,35 +334,43 @@ std::string CSVHeader(const TElement& e, std::string_view z) {
 std::string CSVString(const TElement& e, const TNET& netz, std::string_view z,
                       const TZahlenformat& f) {
   Zeile r(z, f);
-  if (const auto* n = dynamic_cast<const TNET*>(&e)) {
-    r.Text(n->Nummer).Text(n->Name()).Text(n->Variante).Text(n->Auftraggeber);
-    r.Text(CSVDatum(n->Datum, f)).Zahl(n->HNA).Zahl(n->PSIa).Ganz(n->ZEBEV);
-  } else if (CSVAbschnitt(e) == 2) {
-    const auto& k = dynamic_cast<const TKEZ&>(e);
-    const TParameter& cr = netz.CR;
-    const TParameter& dn = netz.cDN;
-    r.Zahlen({cr.BSB, cr.NH4, cr.AFS, cr.CSB, cr.PH, cr.ALK, dn.BSB, dn.NH4, dn.AFS});
-    for (const TWert& w : FelderCSVWerte(k, "CDSKEZ", netz)) r.Wert(w);
-  } else if (const auto* b = dynamic_cast<const TRUB*>(&e)) {
-    // ac, QRMIN, Rkrit and VSMIN are set by no computation.
-    r.Zahlen({b->QD, b->QKRIT, b->MaxQKUE}).Ganz(b->Volumen).Bool(b->Nebenschluss);
-    r.Zahlen({b->e0,    b->ctCSB, b->cbAFS, b->ceAFS, 0,         b->ah, b->n,
-              b->QR,    b->_qr,   b->_qt24, b->af,    b->QRE,    0,     b->m,
-              b->m_erf, b->xa,    b->VS,    b->Verf,  b->QRKRIT, 0,     0});
-  } else if (const auto* u = dynamic_cast<const TRU*>(&e)) {
-    r.Zahlen({u->QD, u->QKRIT, u->ct, u->m, u->m_erf, u->QRKRIT, u->Rkrit, u->QD_erf});
-  } else if (const auto* k = dynamic_cast<const TRKB*>(&e)) {
-    r.Zahlen({k->QD, k->QKRIT, k->MaxQKUE}).Ganz(k->Volumen).Bool(k->Nebenschluss);
-  } else if (dynamic_cast<const TKLG*>(&e) || dynamic_cast<const TOMA*>(&e)) {
-    for (const TWert& w :
-         FelderCSVWerte(e, dynamic_cast<const TKLG*>(&e) ? "CDSKlg" : "CDSOma", netz))
-      r.Wert(w);
-  } else if (dynamic_cast<const TEST*>(&e)) {
-    for (const TWert& w : FelderCSVWerte(e, "CDSEst", netz)) r.Wert(w);
-  } else if (dynamic_cast<const TCON*>(&e) || dynamic_cast<const TREG*>(&e)) {
-    for (const TWert& w :
-         FelderCSVWerte(e, dynamic_cast<const TCON*>(&e) ? "CDSCON" : "CDSREG", netz))
-      r.Wert(w);
+  switch (CSVAbschnitt(e)) {
+    case 1: {
+      const auto& n = static_cast<const TNET&>(e);
+      r.Text(n.Nummer).Text(n.Name()).Text(n.Variante).Text(n.Auftraggeber);
+      r.Text(CSVDatum(n.Datum, f)).Zahl(n.HNA).Zahl(n.PSIa).Ganz(n.ZEBEV);
+      break;
+    }
+    case 2: {
+      const TParameter& cr = netz.CR;
+      const TParameter& dn = netz.cDN;
+      r.Zahlen({cr.BSB, cr.NH4, cr.AFS, cr.CSB, cr.PH, cr.ALK, dn.BSB, dn.NH4, dn.AFS});
+      for (const TWert& w : FelderCSVWerte(e, CSVTabelle(e), netz)) r.Wert(w);
+      break;
+    }
+    case 3: {
+      // ac, QRMIN, Rkrit and VSMIN are set by no computation.
+      const auto& b = static_cast<const TRUB&>(e);
+      r.Zahlen({b.QD, b.QKRIT, b.MaxQKUE}).Ganz(b.Volumen).Bool(b.Nebenschluss);
+      r.Zahlen({b.e0,    b.ctCSB, b.cbAFS, b.ceAFS, 0,        b.ah, b.n,
+                b.QR,    b._qr,   b._qt24, b.af,    b.QRE,    0,    b.m,
+                b.m_erf, b.xa,    b.VS,    b.Verf,  b.QRKRIT, 0,    0});
+      break;
+    }
+    case 4: {
+      const auto& u = static_cast<const TRU&>(e);
+      r.Zahlen({u.QD, u.QKRIT, u.ct, u.m, u.m_erf, u.QRKRIT, u.Rkrit, u.QD_erf});
+      break;
+    }
+    case 5: {
+      const auto& k = static_cast<const TRKB&>(e);
+      r.Zahlen({k.QD, k.QKRIT, k.MaxQKUE}).Ganz(k.Volumen).Bool(k.Nebenschluss);
+      break;
+    }
+    default:
+      // sections 6 to 9 and the rain gauge
+      for (const TWert& w : FelderCSVWerte(e, CSVTabelle(e), netz)) r.Wert(w);
+      break;
   }
   return r.Str();
 }

@@ -12,7 +12,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "model/elementarten.h"
 #include "model/elements.h"
+#include "storage/dateiformat_t21.h"
 #include "storage/datenpaket.h"
 #include "storage/felder.h"
 #include "storage/projekttabellen.h"
@@ -20,137 +22,6 @@
 namespace t21 {
 
 namespace {
-
-using S = std::shared_ptr<TSchema>;
-
-TFeld F(const char* name, TFeldTyp t, int breite = 0) {
-  TFeld f;
-  f.Name = name;
-  f.Typ = t;
-  f.Breite = breite;
-  return f;
-}
-TFeld Str(const char* n, int b) {
-  return F(n, TFeldTyp::String, b);
-}
-TFeld Int(const char* n) {
-  return F(n, TFeldTyp::Integer);
-}
-TFeld Flt(const char* n) {
-  return F(n, TFeldTyp::Float);
-}
-TFeld Bool(const char* n) {
-  return F(n, TFeldTyp::Boolean);
-}
-TFeld Nest(const char* n, S s) {
-  TFeld f = F(n, TFeldTyp::Nested);
-  f.Nested = std::move(s);
-  return f;
-}
-
-S Schema(const char* name, std::vector<TFeld> felder) {
-  auto s = std::make_shared<TSchema>();
-  s->Name = name;
-  s->Felder = std::move(felder);
-  return s;
-}
-
-// Characters of the shape's value text Val (its column's width).
-constexpr size_t kValBreite = 512;
-
-constexpr const char* kKosSpalten[18] = {"R5m",  "R10m", "R15m", "R20m", "R30m", "R45m",
-                                         "R60m", "R90m", "R2h",  "R3h",  "R4h",  "R6h",
-                                         "R9h",  "R12h", "R18h", "R24h", "R48h", "R72h"};
-
-// valLang: the shape table has the column ValLang, the whole vertex list of a
-// polyline too long for Val. Only a packet that needs it carries it, so the
-// file of a drawing without such a polyline keeps its columns.
-S BaueSchema(bool valLang) {
-  std::vector<TFeld> kos{Str("Name", 32)};
-  for (const char* c : kKosSpalten) kos.push_back(Flt(c));
-  kos.push_back(Flt("R4320"));  // the 72-hour intensity, which R72h does not hold
-  // Hydrograph names are wider than 32 characters already in the program's
-  // own list; readers take the width from the packet.
-  std::vector<TFeld> swgl{Int("Nr"), Str("Name", 64)};
-  for (int h = 0; h < 24; ++h) swgl.push_back(Flt(("H" + std::to_string(h)).c_str()));
-  std::vector<TFeld> fwgl{Int("Nr"), Str("Name", 64)};
-  for (int h = 1; h <= 12; ++h) fwgl.push_back(Flt(("H" + std::to_string(h)).c_str()));
-  auto par =
-      Schema("PAR", {Str("Name", 32), Str("Art", 3), Flt("Q"), Flt("BSB"), Flt("NH4"), Flt("AFS"),
-                     Flt("CSB"), Flt("PH"), Flt("ALK"), Flt("DO2"), Flt("xxx"), Flt("T")});
-  auto net = Schema("NET", {Str("NUMMER", 20),
-                            Str("PROJEKTNAME", 40),
-                            Str("AUFTRAGGEBER", 40),
-                            Str("VARIANTE", 40),
-                            F("DATUM", TFeldTyp::Date),
-                            Flt("R15"),
-                            Flt("HNA"),
-                            Flt("PSIA"),
-                            Int("ZEBEV"),
-                            Bool("NAM"),
-                            Flt("cS"),
-                            Flt("cI"),
-                            Flt("cM"),
-                            Int("crCSB"),
-                            Int("ckCSB"),
-                            Int("ctAFS63"),
-                            Int("ckAFS63"),
-                            Flt("Temperatur"),
-                            Flt("mNN"),
-                            Nest("KOS", Schema("KOS", kos)),
-                            Nest("SWGL", Schema("SWGL", swgl)),
-                            Nest("FWGL", Schema("FWGL", fwgl))});
-  auto est = Schema(
-      "EST", {Flt("KST"),         Flt("BSO"),        Flt("BWSP"),      Flt("HB"),
-              Flt("HMNQ"),        Flt("VMNQ"),       Flt("AEO"),       Flt("_MNQ"),
-              Flt("_HQ1"),        Flt("LQUELL"),     Bool("QUELLE"),   Bool("QUELLLAUF"),
-              Bool("TEMPORAER"),  Bool("ORGANISCH"), Bool("STAU"),     Str("GUETE", 6),
-              Str("STRUKTUR", 1), Str("EUTROPH", 1), Flt("SOLO"),      Flt("SOLU"),
-              Flt("LEN"),         Int("SO"),         Int("SU"),        Int("LO"),
-              Int("StrukturO"),   Int("StrukturU"),  Bool("ZuflussO"), Bool("ZuflussU"),
-              Int("AufUndAb"),    Int("Aufwander"),  Flt("X"),         Bool("Abflussdrosselung"),
-              Flt("QD"),          Int("Volumen"),    Int("Lage"),      Bool("Salmoniden")});
-  auto oma = Schema("OMA", {Flt("N"), Str("ART", 60)});
-  auto bau = Schema("BAU", {Flt("QD"), Int("V"), Bool("Nebenschluss"), Flt("MaxQKUE"),
-                            Flt("O2DefizitBUE"), Flt("O2DefizitKUE"), Flt("Ased"), Flt("rkrit"),
-                            Flt("xDI"), Nest("EST", est), Nest("OMA", oma)});
-  auto aes = Schema("AES", {Str("Name", 32), Flt("AE"), Int("B"), Flt("fD"), Int("Kategorie")});
-  auto kez = Schema(
-      "KEZ", {Flt("AEK"), Int("B"),    Flt("NGM"),  Flt("Q1"),   Flt("WS"),       Flt("ED"),
-              Flt("X"),   Flt("QG"),   Flt("AG"),   Flt("BG"),   Flt("QF"),       Flt("PQRT24"),
-              Flt("PSI"), Flt("TF"),   Flt("PSIe"), Int("SWGL"), Int("FWGL"),     Flt("K"),
-              Int("N"),   Flt("PSIa"), Flt("MV"),   Flt("BV"),   Nest("AES", aes)});
-  auto hyd = Schema(
-      "HYD", {Str("VON", 32), Str("BIS", 32), Str("TYP", 3), Flt("RW"), Flt("HW"), Flt("GELAENDE"),
-              Str("MEMO", 512), Str("STRASSE", 32), F("Script", TFeldTyp::Memo),
-              Bool("ScriptAktiv"), F("MEMOLANG", TFeldTyp::Memo), Nest("NET", net),
-              Nest("REG", Schema("REG", {Str("FileName", 256)})), Nest("BAU", bau),
-              Nest("CON", Schema("CON", {Flt("TF")})), Nest("KEZ", kez), Nest("PAR", par),
-              // sub-areas of a sub-area element or an infiltration facility and
-              // named input values of the kinds older files had no place for
-              Nest("AEKF", Schema("AEKF", {Str("Name", 32), Flt("AE"), Int("B"), Flt("fD"),
-                                           Flt("AEb"), Int("Kategorie")})),
-              Nest("WERTE", Schema("WERTE", {Str("Name", 32), Flt("Wert"), Str("Text", 64)}))});
-  std::vector<TFeld> shpFelder{
-      Str("Name", 32),     Str("Typ", 3),       Str("Parent", 32), Str("KUE", 32),
-      Str("GEW", 32),      Flt("X1"),           Flt("Y1"),         Flt("X2"),
-      Flt("Y2"),           Int("FontCharSet"),  Int("FontColor"),  Int("FontSize"),
-      Str("FontName", 32), Str("FontStyle", 4), Int("PenColor"),   Int("PenMode"),
-      Int("PenWidth"),     Int("BrushColor"),   Int("BrushStyle"), Bool("HGespiegelt"),
-      Bool("VGespiegelt"), Bool("Solid"),       Bool("Selected"),  Bool("Visible"),
-      Int("Ausrichtung"),  Str("Val", 512),     Int("TextPos"),    Str("Alignment", 3),
-      Str("Format", 3),    Int("ShapeID")};
-  if (valLang) shpFelder.push_back(F("ValLang", TFeldTyp::Memo));
-  shpFelder.push_back(Nest("HYD", hyd));
-  auto shp = Schema("SHP", std::move(shpFelder));
-  return Schema(
-      "MOD", {Str("ProgVersion", 255), Flt("OrgX"),         Flt("OrgY"),         Flt("Zoom"),
-              Flt("GridMinor"),        Flt("GridMajor"),    Int("GridColor"),    Bool("ShowParent"),
-              Bool("ShowKUE"),         Bool("ShowGEW"),     Int("FontCharSet"),  Int("FontColor"),
-              Int("FontSize"),         Str("FontName", 32), Str("FontStyle", 4), Int("SelPenColor"),
-              Int("SelPenMode"),       Int("SelPenWidth"),  Bool("AutoOeffnen"), Bool("AmRaster"),
-              Bool("ShowBUE"),         Bool("ShowREG"),     Bool("ShowGrid"),    Nest("SHP", shp)});
-}
 
 void Par(TTabelle& par, const char* art, const TParameter& p, bool mitQ, bool mitDO2,
          std::optional<double> t = std::nullopt) {
@@ -180,6 +51,135 @@ void SchreibeFlaechen(const TAEs& aes, TTabelle& t) {
   }
 }
 
+// The project record's rain series and the model's hydrographs into its
+// record z of the file.
+void SchreibeNetzlisten(const TNET& n, TTabelle& t, int z) {
+  TTabelle& kos = t.Kind(z, "KOS");
+  const int k = kos.Anhaengen();
+  kos.Setze(k, "Name", n.Spenden.name);
+  for (int i = 0; i < 18; ++i)
+    kos.Setze(k, kKosSpalten[i], n.Spenden.values[static_cast<size_t>(i)]);
+  kos.Setze(k, "R4320", n.Spenden.values[18]);
+  const TM3Model* m = n.Owner ? dynamic_cast<const TM3Model*>(n.Owner->Model) : nullptr;
+  const TReferenzListen& ref = m ? m->Referenz : StandardReferenzListen();
+  TTabelle& sw = t.Kind(z, "SWGL");
+  for (int i = 0; i < ref.SWGanglinien.Count(); ++i) {
+    const auto& g = ref.SWGanglinien.Eintraege[static_cast<size_t>(i)];
+    const int r = sw.Anhaengen();
+    sw.Setze(r, "Nr", i);
+    sw.Setze(r, "Name", g.name);
+    for (int s = 0; s < 24; ++s)
+      sw.Setze(r, "H" + std::to_string(s), g.werte[static_cast<size_t>(s)]);
+  }
+  TTabelle& fw = t.Kind(z, "FWGL");
+  for (int i = 0; i < ref.FWGanglinien.Count(); ++i) {
+    const auto& g = ref.FWGanglinien.Eintraege[static_cast<size_t>(i)];
+    const int r = fw.Anhaengen();
+    fw.Setze(r, "Nr", i);
+    fw.Setze(r, "Name", g.name);
+    for (int s = 1; s <= 12; ++s)
+      fw.Setze(r, "H" + std::to_string(s), g.werte[static_cast<size_t>(s - 1)]);
+  }
+}
+
+// The background of a discharge point as it was entered: concentrations,
+// the pH without the eutrophication surcharge; the oxygen deficit follows
+// from it.
+void SchreibeHintergrund(const TEST& est, TTabelle& par) {
+  const THintergrund& hg = est.Hintergrund;
+  const int v = par.Anhaengen();
+  par.Setze(v, "Art", std::string("VB"));
+  par.Setze(v, "BSB", hg.BSB);
+  par.Setze(v, "NH4", hg.NH4);
+  par.Setze(v, "AFS", hg.AFS);
+  par.Setze(v, "CSB", hg.CSB);
+  par.Setze(v, "ALK", hg.ALK);
+  par.Setze(v, "DO2", est.CV.cDO2());
+  par.Setze(v, "PH", hg.PH);
+  par.Setze(v, "xxx", 0.0);
+}
+
+// The sub-areas of a sub-area element or an infiltration facility, null for
+// every other kind.
+const TAEs* Teilflaechen(const TElement& e, TElementTyp art) {
+  switch (art) {
+    using enum TElementTyp;
+    case AEK:
+      return &static_cast<const TAEK&>(e).AEs;
+    case VFL:
+    case VBE:
+    case VMU:
+    case VRI:
+    case VSC:
+      return &static_cast<const TVersickerung&>(e).AEs;
+    default:
+      return nullptr;
+  }
+}
+TAEs* Teilflaechen(TElement& e, TElementTyp art) {
+  switch (art) {
+    using enum TElementTyp;
+    case AEK:
+      return &static_cast<TAEK&>(e).AEs;
+    case VFL:
+    case VBE:
+    case VMU:
+    case VRI:
+    case VSC:
+      return &static_cast<TVersickerung&>(e).AEs;
+    default:
+      return nullptr;
+  }
+}
+
+// What an element of the kind keeps in the file besides the values of its
+// record: quality records, series, hydrographs and sub-areas. t and z are
+// its record, if the kind has one.
+void SchreibeZusaetze(const TElement& e, TElementTyp art, TTabelle& hyd, int h, TTabelle* t,
+                      int z) {
+  TTabelle& par = hyd.Kind(h, "PAR");
+  switch (art) {
+    using enum TElementTyp;
+    case NET: {
+      const auto& n = static_cast<const TNET&>(e);
+      SchreibeNetzlisten(n, *t, z);
+      Par(par, "CR", n.CR, false, true, n.Temperatur);
+      Par(par, "CDN", n.cDN, false, false);
+      break;
+    }
+    case KEM:
+    case KES:
+    case KER: {
+      const auto& k = static_cast<const TKEZ&>(e);
+      Par(par, "CH", k.CH, false, false);
+      Par(par, "CG", k.CG, false, false);
+      TTabelle& aes = t->Kind(z, "AES");
+      for (const TAE& a : k.AEs.Liste) {
+        const int r = aes.Anhaengen();
+        aes.Setze(r, "Name", a.Bezeichnung);
+        aes.Setze(r, "AE", a.AE);
+        aes.Setze(r, "B", static_cast<double>(a.B));
+        aes.Setze(r, "fD", a.fD);
+        aes.Setze(r, "Kategorie", a.Kategorie);
+      }
+      break;
+    }
+    case EST:
+      SchreibeHintergrund(static_cast<const TEST&>(e), par);
+      break;
+    case OMA:
+      Par(par, "ETA", static_cast<const TOMA&>(e).ETA, true, true);
+      break;
+    case KLG:
+      Par(par, "ETA", static_cast<const TKLG&>(e).ETA, false, true);
+      break;
+    default:
+      if (const TAEs* flaechen = Teilflaechen(e, art))
+        SchreibeFlaechen(*flaechen, hyd.Kind(h, "AEKF"));
+      break;
+  }
+}
+
 void SchreibeElement(const TElement& e, TTabelle& hyd, int h) {
   hyd.Setze(h, "RW", e.SUM.RW);
   hyd.Setze(h, "HW", e.SUM.HW);
@@ -190,93 +190,25 @@ void SchreibeElement(const TElement& e, TTabelle& hyd, int h) {
   hyd.Setze(h, "STRASSE", e.SUM.Strasse);
   hyd.Setze(h, "Script", Zeilen(e.Script));
   hyd.Setze(h, "ScriptAktiv", e.ScriptActive);
-  TTabelle& par = hyd.Kind(h, "PAR");
+  hyd.Kind(h, "PAR");
 
-  if (const auto* n = dynamic_cast<const TNET*>(&e)) {
-    TTabelle& t = hyd.Kind(h, "NET");
-    const int z = t.Anhaengen();
-    FelderInDatei(*n, "CDSNet", t, z);
-    TTabelle& kos = t.Kind(z, "KOS");
-    const int k = kos.Anhaengen();
-    kos.Setze(k, "Name", n->Spenden.name);
-    for (int i = 0; i < 18; ++i)
-      kos.Setze(k, kKosSpalten[i], n->Spenden.values[static_cast<size_t>(i)]);
-    kos.Setze(k, "R4320", n->Spenden.values[18]);
-    const TM3Model* m = e.Owner ? dynamic_cast<const TM3Model*>(e.Owner->Model) : nullptr;
-    const TReferenzListen& ref = m ? m->Referenz : StandardReferenzListen();
-    TTabelle& sw = t.Kind(z, "SWGL");
-    for (int i = 0; i < ref.SWGanglinien.Count(); ++i) {
-      const auto& g = ref.SWGanglinien.Eintraege[static_cast<size_t>(i)];
-      const int r = sw.Anhaengen();
-      sw.Setze(r, "Nr", i);
-      sw.Setze(r, "Name", g.name);
-      for (int s = 0; s < 24; ++s)
-        sw.Setze(r, "H" + std::to_string(s), g.werte[static_cast<size_t>(s)]);
+  const TElementArt* art = ElementArtVon(e.Typ());
+  const TDateiSatz* satz = art ? DateiSatz(art->Art) : nullptr;
+  TTabelle* t = nullptr;
+  int z = 0;
+  if (satz) {
+    t = &hyd.Kind(h, satz->Satz);
+    z = t->Anhaengen();
+    FelderInDatei(e, satz->Tabelle, *t, z);
+    if (satz->Unter) {
+      TTabelle& d = t->Kind(z, satz->Unter);
+      FelderInDatei(e, satz->UnterTabelle, d, d.Anhaengen());
     }
-    TTabelle& fw = t.Kind(z, "FWGL");
-    for (int i = 0; i < ref.FWGanglinien.Count(); ++i) {
-      const auto& g = ref.FWGanglinien.Eintraege[static_cast<size_t>(i)];
-      const int r = fw.Anhaengen();
-      fw.Setze(r, "Nr", i);
-      fw.Setze(r, "Name", g.name);
-      for (int s = 1; s <= 12; ++s)
-        fw.Setze(r, "H" + std::to_string(s), g.werte[static_cast<size_t>(s - 1)]);
-    }
-    Par(par, "CR", n->CR, false, true, n->Temperatur);
-    Par(par, "CDN", n->cDN, false, false);
-  } else if (dynamic_cast<const TREG*>(&e) || dynamic_cast<const TCON*>(&e)) {
-    const bool reg = dynamic_cast<const TREG*>(&e);
-    TTabelle& t = hyd.Kind(h, reg ? "REG" : "CON");
-    FelderInDatei(e, reg ? "CDSREG" : "CDSCON", t, t.Anhaengen());
-  } else if (const auto* k = dynamic_cast<const TKEZ*>(&e)) {
-    TTabelle& t = hyd.Kind(h, "KEZ");
-    const int z = t.Anhaengen();
-    FelderInDatei(*k, "CDSKEZ", t, z);
-    Par(par, "CH", k->CH, false, false);
-    Par(par, "CG", k->CG, false, false);
-    TTabelle& aes = t.Kind(z, "AES");
-    for (const TAE& a : k->AEs.Liste) {
-      const int r = aes.Anhaengen();
-      aes.Setze(r, "Name", a.Bezeichnung);
-      aes.Setze(r, "AE", a.AE);
-      aes.Setze(r, "B", static_cast<double>(a.B));
-      aes.Setze(r, "fD", a.fD);
-      aes.Setze(r, "Kategorie", a.Kategorie);
-    }
-  } else if (const auto* b = dynamic_cast<const TBauwerk*>(&e)) {
-    TTabelle& t = hyd.Kind(h, "BAU");
-    const int z = t.Anhaengen();
-    FelderInDatei(*b, "CDSEbw", t, z);
-    if (const auto* est = dynamic_cast<const TEST*>(&e)) {
-      TTabelle& d = t.Kind(z, "EST");
-      FelderInDatei(*est, "CDSEst", d, d.Anhaengen());
-      // The background as it was entered: concentrations, the pH without
-      // the eutrophication surcharge; the oxygen deficit follows from it.
-      const THintergrund& hg = est->Hintergrund;
-      const int v = par.Anhaengen();
-      par.Setze(v, "Art", std::string("VB"));
-      par.Setze(v, "BSB", hg.BSB);
-      par.Setze(v, "NH4", hg.NH4);
-      par.Setze(v, "AFS", hg.AFS);
-      par.Setze(v, "CSB", hg.CSB);
-      par.Setze(v, "ALK", hg.ALK);
-      par.Setze(v, "DO2", est->CV.cDO2());
-      par.Setze(v, "PH", hg.PH);
-      par.Setze(v, "xxx", 0.0);
-    } else if (const auto* oma = dynamic_cast<const TOMA*>(&e)) {
-      TTabelle& d = t.Kind(z, "OMA");
-      FelderInDatei(*oma, "CDSOma", d, d.Anhaengen());
-      Par(par, "ETA", oma->ETA, true, true);
-    }
-  } else if (const auto* klg = dynamic_cast<const TKLG*>(&e)) {
-    Par(par, "ETA", klg->ETA, false, true);
-  } else if (const auto* a = dynamic_cast<const TAEK*>(&e)) {
-    SchreibeFlaechen(a->AEs, hyd.Kind(h, "AEKF"));
-  } else {
+  } else if (!art || (art->Art != TElementTyp::KLG && art->Art != TElementTyp::AEK)) {
+    // surface areas and infiltration facilities: named values
     WerteInDatei(e, hyd.Kind(h, "WERTE"));
-    if (const auto* v = dynamic_cast<const TVersickerung*>(&e))
-      SchreibeFlaechen(v->AEs, hyd.Kind(h, "AEKF"));
   }
+  if (art) SchreibeZusaetze(e, art->Art, hyd, h, t, z);
 }
 
 double Z(const TTabelle& t, int z, const char* s, double ersatz = 0) {
@@ -308,7 +240,129 @@ void LiesParameter(const TTabelle& p, int z, TParameter& ziel) {
   ziel.ALK = Z(p, z, "ALK");
 }
 
-void LiesElement(TElement& e, const std::string& typ, const TTabelle& hyd, int h, TM3Model& m) {
+// The project record's quality records, rain series and the model's
+// hydrographs, t its record of the file.
+void LiesNetz(TNET& n, const TTabelle& hyd, int h, const TTabelle& t, TM3Model& m) {
+  // Temperature and altitude decide saturation, pKs and the rain water's
+  // oxygen deficit.
+  n.cO2sat = O2Saettigung(n.Temperatur, n.mNN);
+  n.pks = PKsWert(n.Temperatur);
+  n.CR.DO2 = n.crDO2 / 100 * n.cO2sat;
+  // The rain water as the project keeps it (the deficit as a
+  // concentration, its share of the saturation follows) and the rain
+  // water load of the simulation.
+  if (const TTabelle* par = Erste(hyd, h, "PAR"))
+    for (int z = 0; z < par->Anzahl(); ++z) {
+      const std::string art = T(*par, z, "Art");
+      if (art == "CDN") LiesParameter(*par, z, n.cDN);
+      if (art != "CR") continue;
+      LiesParameter(*par, z, n.CR);
+      if (!Hat(*par, z, "DO2")) continue;
+      n.CR.DO2 = Z(*par, z, "DO2");
+      if (n.cO2sat > 0) n.crDO2 = std::round(n.CR.DO2 / n.cO2sat * 100 * 1e9) / 1e9;
+    }
+  if (const TTabelle* fw = Erste(t, 0, "FWGL")) {
+    m.Referenz.FWGanglinien.Eintraege.clear();
+    for (int r = 0; r < fw->Anzahl(); ++r) {
+      std::array<double, 12> w{};
+      for (int s = 1; s <= 12; ++s)
+        w[static_cast<size_t>(s - 1)] = Z(*fw, r, ("H" + std::to_string(s)).c_str());
+      m.Referenz.FWGanglinien.AddGL(T(*fw, r, "Name"), w);
+    }
+  }
+  if (const TTabelle* sw = Erste(t, 0, "SWGL")) {
+    m.Referenz.SWGanglinien.Eintraege.clear();
+    for (int r = 0; r < sw->Anzahl(); ++r) {
+      std::array<double, 24> w{};
+      for (int s = 0; s < 24; ++s)
+        w[static_cast<size_t>(s)] = Z(*sw, r, ("H" + std::to_string(s)).c_str());
+      m.Referenz.SWGanglinien.AddGL(T(*sw, r, "Name"), w);
+    }
+  }
+  if (const TTabelle* kos = Erste(t, 0, "KOS")) {
+    TSpenden s;
+    s.name = T(*kos, 0, "Name");
+    for (int i = 0; i < 18; ++i) s.values[static_cast<size_t>(i)] = Z(*kos, 0, kKosSpalten[i]);
+    s.values[18] = Hat(*kos, 0, "R4320") ? Z(*kos, 0, "R4320") : 0;
+    n.Spenden = s;
+  }
+}
+
+// A catchment's concentrations and sub-areas (files of older versions name
+// the sub-area's share PSIm), t its record of the file.
+void LiesGebiet(TKEZ& k, const TTabelle& hyd, int h, const TTabelle& t) {
+  if (const TTabelle* par = Erste(hyd, h, "PAR"))
+    for (int z = 0; z < par->Anzahl(); ++z)
+      LiesParameter(*par, z, T(*par, z, "Art") == "CH" ? k.CH : k.CG);
+  k.AEs.Liste.clear();
+  if (const TTabelle* aes = Erste(t, 0, "AES")) {
+    const bool psim = aes->Schema().Index("PSIm") >= 0;
+    for (int z = 0; z < aes->Anzahl(); ++z) {
+      TAE a;
+      a.Bezeichnung = T(*aes, z, "Name");
+      a.AE = Z(*aes, z, "AE");
+      a.B = I(*aes, z, "B");
+      a.fD = Z(*aes, z, psim ? "PSIm" : "fD");
+      a.Kategorie = I(*aes, z, "Kategorie");
+      a.AEb = a.B * a.AE / 100;
+      k.AEs.Liste.push_back(a);
+    }
+  }
+}
+
+// A structure's throttle in force and its kind's own record: a discharge
+// point's values and its background set from the concentrations at the
+// low flow, a measure's values and removal record. t is the structure's
+// record of the file.
+void LiesBauwerk(TBauwerk& b, TElementTyp art, const TDateiSatz& satz, const TTabelle& hyd, int h,
+                 const TTabelle& t, const TNET& net) {
+  b.QDaktiv = b.QD;
+  if (art == TElementTyp::RU) b.MaxQKUE = 999999;
+  const TTabelle* par = Erste(hyd, h, "PAR");
+  const TTabelle* d = satz.Unter ? Erste(t, 0, satz.Unter) : nullptr;
+  if (art == TElementTyp::EST) {
+    if (!d) return;
+    auto& est = static_cast<TEST&>(b);
+    FelderAusDatei(est, satz.UnterTabelle, *d, 0);
+    est.Profil.PKZ = 41;
+    if (par) {
+      est.Hintergrund = {Z(*par, 0, "BSB"), Z(*par, 0, "NH4"), Z(*par, 0, "AFS"),
+                         Z(*par, 0, "CSB"), Z(*par, 0, "ALK"), Z(*par, 0, "PH")};
+      est.SetzeHintergrund(O2Saettigung(net.Temperatur, net.mNN));
+    }
+  } else if (art == TElementTyp::OMA) {
+    auto& oma = static_cast<TOMA&>(b);
+    if (d) FelderAusDatei(oma, satz.UnterTabelle, *d, 0);
+    if (par) {
+      TParameter& eta = oma.ETA;
+      eta.Q = Z(*par, 0, "Q");
+      LiesParameter(*par, 0, eta);
+      eta.DO2 = Z(*par, 0, "DO2");
+    }
+  }
+}
+
+// The named values and sub-areas of a kind without a record of its own.
+void LiesWerteUndFlaechen(TElement& e, TAEs* flaechen, const TTabelle& hyd, int h) {
+  if (const TTabelle* t = Erste(hyd, h, "WERTE")) WerteAusDatei(e, *t);
+  if (const TTabelle* t = Erste(hyd, h, "AEKF"); t && flaechen) {
+    flaechen->Liste.clear();
+    for (int z = 0; z < t->Anzahl(); ++z) {
+      TAE f;
+      f.Bezeichnung = T(*t, z, "Name");
+      f.AE = Z(*t, z, "AE");
+      f.B = I(*t, z, "B");
+      f.fD = Z(*t, z, "fD");
+      f.AEb = Z(*t, z, "AEb");
+      f.Kategorie = I(*t, z, "Kategorie");
+      flaechen->Liste.push_back(f);
+    }
+  }
+}
+
+// The element of a shape from its element record h: the common values,
+// then the record of its kind and what the kind keeps besides.
+void LiesElement(TElement& e, const TTabelle& hyd, int h, TM3Model& m) {
   e.SUM.RW = Z(hyd, h, "RW");
   e.SUM.HW = Z(hyd, h, "HW");
   e.SUM.Gelaende = Z(hyd, h, "GELAENDE");
@@ -317,129 +371,43 @@ void LiesElement(TElement& e, const std::string& typ, const TTabelle& hyd, int h
   e.Script = ZeilenAus(T(hyd, h, "Script"));
   e.ScriptActive = B(hyd, h, "ScriptAktiv");
 
-  if (auto* n = dynamic_cast<TNET*>(&e); n && typ == "NET") {
-    const TTabelle* t = Erste(hyd, h, "NET");
-    if (!t) return;
-    FelderAusDatei(*n, "CDSNet", *t, 0);
-    // Temperature and altitude decide saturation, pKs and the rain water's
-    // oxygen deficit.
-    n->cO2sat = O2Saettigung(n->Temperatur, n->mNN);
-    n->pks = PKsWert(n->Temperatur);
-    n->CR.DO2 = n->crDO2 / 100 * n->cO2sat;
-    // The rain water as the project keeps it (the deficit as a
-    // concentration, its share of the saturation follows) and the rain
-    // water load of the simulation.
-    if (const TTabelle* par = Erste(hyd, h, "PAR"))
-      for (int z = 0; z < par->Anzahl(); ++z) {
-        const std::string art = T(*par, z, "Art");
-        if (art == "CDN") LiesParameter(*par, z, n->cDN);
-        if (art != "CR") continue;
-        LiesParameter(*par, z, n->CR);
-        if (!Hat(*par, z, "DO2")) continue;
-        n->CR.DO2 = Z(*par, z, "DO2");
-        if (n->cO2sat > 0) n->crDO2 = std::round(n->CR.DO2 / n->cO2sat * 100 * 1e9) / 1e9;
+  const TElementArt* art = ElementArtVon(e.Typ());
+  if (!art) return;
+  const TDateiSatz* satz = DateiSatz(art->Art);
+  if (!satz) {
+    if (art->Art == TElementTyp::KLG) {
+      auto& klg = static_cast<TKLG&>(e);
+      if (const TTabelle* par = Erste(hyd, h, "PAR")) {
+        LiesParameter(*par, 0, klg.ETA);
+        klg.ETA.DO2 = Z(*par, 0, "DO2");
       }
-    if (const TTabelle* fw = Erste(*t, 0, "FWGL")) {
-      m.Referenz.FWGanglinien.Eintraege.clear();
-      for (int r = 0; r < fw->Anzahl(); ++r) {
-        std::array<double, 12> w{};
-        for (int s = 1; s <= 12; ++s)
-          w[static_cast<size_t>(s - 1)] = Z(*fw, r, ("H" + std::to_string(s)).c_str());
-        m.Referenz.FWGanglinien.AddGL(T(*fw, r, "Name"), w);
-      }
+    } else {
+      LiesWerteUndFlaechen(e, Teilflaechen(e, art->Art), hyd, h);
     }
-    if (const TTabelle* sw = Erste(*t, 0, "SWGL")) {
-      m.Referenz.SWGanglinien.Eintraege.clear();
-      for (int r = 0; r < sw->Anzahl(); ++r) {
-        std::array<double, 24> w{};
-        for (int s = 0; s < 24; ++s)
-          w[static_cast<size_t>(s)] = Z(*sw, r, ("H" + std::to_string(s)).c_str());
-        m.Referenz.SWGanglinien.AddGL(T(*sw, r, "Name"), w);
-      }
-    }
-    if (const TTabelle* kos = Erste(*t, 0, "KOS")) {
-      TSpenden s;
-      s.name = T(*kos, 0, "Name");
-      for (int i = 0; i < 18; ++i) s.values[static_cast<size_t>(i)] = Z(*kos, 0, kKosSpalten[i]);
-      s.values[18] = Hat(*kos, 0, "R4320") ? Z(*kos, 0, "R4320") : 0;
-      n->Spenden = s;
-    }
-  } else if (dynamic_cast<TREG*>(&e) || dynamic_cast<TCON*>(&e)) {
-    const bool reg = dynamic_cast<TREG*>(&e);
-    if (const TTabelle* t = Erste(hyd, h, reg ? "REG" : "CON"))
-      FelderAusDatei(e, reg ? "CDSREG" : "CDSCON", *t, 0);
-  } else if (auto* k = dynamic_cast<TKEZ*>(&e)) {
-    const TTabelle* t = Erste(hyd, h, "KEZ");
-    if (!t) return;
-    FelderAusDatei(*k, "CDSKEZ", *t, 0);
-    if (const TTabelle* par = Erste(hyd, h, "PAR"))
-      for (int z = 0; z < par->Anzahl(); ++z)
-        LiesParameter(*par, z, T(*par, z, "Art") == "CH" ? k->CH : k->CG);
-    k->AEs.Liste.clear();
-    if (const TTabelle* aes = Erste(*t, 0, "AES")) {
-      const bool psim = aes->Schema().Index("PSIm") >= 0;
-      for (int z = 0; z < aes->Anzahl(); ++z) {
-        TAE a;
-        a.Bezeichnung = T(*aes, z, "Name");
-        a.AE = Z(*aes, z, "AE");
-        a.B = I(*aes, z, "B");
-        a.fD = Z(*aes, z, psim ? "PSIm" : "fD");
-        a.Kategorie = I(*aes, z, "Kategorie");
-        a.AEb = a.B * a.AE / 100;
-        k->AEs.Liste.push_back(a);
-      }
-    }
-  } else if (auto* b = dynamic_cast<TBauwerk*>(&e)) {
-    const TTabelle* t = Erste(hyd, h, "BAU");
-    if (!t) return;
-    FelderAusDatei(*b, "CDSEbw", *t, 0);
-    b->QDaktiv = b->QD;
-    if (typ == "RU") b->MaxQKUE = 999999;
-    const TTabelle* par = Erste(hyd, h, "PAR");
-    if (auto* est = dynamic_cast<TEST*>(&e)) {
-      const TTabelle* d = Erste(*t, 0, "EST");
-      if (!d) return;
-      FelderAusDatei(*est, "CDSEst", *d, 0);
-      est->Profil.PKZ = 41;
-      if (par) {
-        // The background set from its concentrations at the low flow.
-        const TNET& net = m.Netz();
-        est->Hintergrund = {Z(*par, 0, "BSB"), Z(*par, 0, "NH4"), Z(*par, 0, "AFS"),
-                            Z(*par, 0, "CSB"), Z(*par, 0, "ALK"), Z(*par, 0, "PH")};
-        est->SetzeHintergrund(O2Saettigung(net.Temperatur, net.mNN));
-      }
-    } else if (auto* oma = dynamic_cast<TOMA*>(&e)) {
-      if (const TTabelle* d = Erste(*t, 0, "OMA")) FelderAusDatei(*oma, "CDSOma", *d, 0);
-      if (par) {
-        TParameter& eta = oma->ETA;
-        eta.Q = Z(*par, 0, "Q");
-        LiesParameter(*par, 0, eta);
-        eta.DO2 = Z(*par, 0, "DO2");
-      }
-    }
-  } else if (auto* klg = dynamic_cast<TKLG*>(&e)) {
-    if (const TTabelle* par = Erste(hyd, h, "PAR")) {
-      LiesParameter(*par, 0, klg->ETA);
-      klg->ETA.DO2 = Z(*par, 0, "DO2");
-    }
-  } else {
-    TAEs* flaechen = nullptr;
-    if (auto* a = dynamic_cast<TAEK*>(&e)) flaechen = &a->AEs;
-    if (auto* v = dynamic_cast<TVersickerung*>(&e)) flaechen = &v->AEs;
-    if (const TTabelle* t = Erste(hyd, h, "WERTE")) WerteAusDatei(e, *t);
-    if (const TTabelle* t = Erste(hyd, h, "AEKF"); t && flaechen) {
-      flaechen->Liste.clear();
-      for (int z = 0; z < t->Anzahl(); ++z) {
-        TAE f;
-        f.Bezeichnung = T(*t, z, "Name");
-        f.AE = Z(*t, z, "AE");
-        f.B = I(*t, z, "B");
-        f.fD = Z(*t, z, "fD");
-        f.AEb = Z(*t, z, "AEb");
-        f.Kategorie = I(*t, z, "Kategorie");
-        flaechen->Liste.push_back(f);
-      }
-    }
+    return;
+  }
+  const TTabelle* t = Erste(hyd, h, satz->Satz);
+  if (!t) return;
+  FelderAusDatei(e, satz->Tabelle, *t, 0);
+  switch (art->Art) {
+    using enum TElementTyp;
+    case NET:
+      LiesNetz(static_cast<TNET&>(e), hyd, h, *t, m);
+      break;
+    case KEM:
+    case KES:
+    case KER:
+      LiesGebiet(static_cast<TKEZ&>(e), hyd, h, *t);
+      break;
+    case RU:
+    case RUB:
+    case RKB:
+    case EST:
+    case OMA:
+      LiesBauwerk(static_cast<TBauwerk&>(e), art->Art, *satz, hyd, h, *t, m.Netz());
+      break;
+    default:
+      break;
   }
 }
 
@@ -521,8 +489,8 @@ std::vector<TPunkt> PunkteAusText(const std::string& text) {
 namespace {
 
 std::shared_ptr<TTabelle> Paket(bool valLang) {
-  static const S mit = BaueSchema(true);
-  static const S ohne = BaueSchema(false);
+  static const auto mit = ProjektdateiSchema(true);
+  static const auto ohne = ProjektdateiSchema(false);
   return std::make_shared<TTabelle>(valLang ? mit : ohne);
 }
 
@@ -686,7 +654,7 @@ TCadShape* FormAusZeile(TM3Model& m, const TTabelle& shp, int r, uint64_t id,
   s->Fmt = T(shp, r, "Format");
   if (s->IsM3Shape()) {
     if (auto element = CreateHydElement(typ)) {
-      if (const TTabelle* hyd = Erste(shp, r, "HYD")) LiesElement(*element, typ, *hyd, 0, m);
+      if (const TTabelle* hyd = Erste(shp, r, "HYD")) LiesElement(*element, *hyd, 0, m);
       m.SetElement(s, std::move(element));
       if (!m.Liste.Add(s->Name, s))
         hinweise.push_back("Element " + s->Name + " ist doppelt vorhanden");
@@ -707,23 +675,11 @@ TCadShape* ShapeAusZeile(TM3Model& m, const TTabelle& shp, int r,
   return FormAusZeile(m, shp, r, GespeicherteId(shp, r), hinweise);
 }
 
-TLadeErgebnis ModellAusPaket(TM3Model& m, const TTabelle& mod, const std::string& dateiname,
-                             TDataModule1*) {
-  TLadeErgebnis e;
-  if (mod.Anzahl() < 1) {
-    e.Fehler = "Das Projekt " + dateiname + " enthält kein Modell.";
-    return e;
-  }
-  const std::string version = AlsText(mod.Wert(0, "ProgVersion"));
+namespace {
 
-  m.DeleteAll();
-  m.PrintList.clear();
-  m.FileName = dateiname;
-  m.Drawing = true;
-  m.Referenz = StandardReferenzListen();
-
+// The drawing's settings from the settings record.
+void EinstellungenLesen(TM3Model& m, const TTabelle& t) {
   TAnsichtEinstellungen& v = m.ParViewSettings;
-  const TTabelle& t = mod;
   v.OrgX = Z(t, 0, "OrgX", v.OrgX);
   v.OrgY = Z(t, 0, "OrgY", v.OrgY);
   v.Zoom = Z(t, 0, "Zoom", v.Zoom);
@@ -746,11 +702,13 @@ TLadeErgebnis ModellAusPaket(TM3Model& m, const TTabelle& mod, const std::string
   SchriftstilLesen(T(t, 0, "FontStyle"), m.Font);
   m.AutoOeffnen = B(t, 0, "AutoOeffnen");
   m.AmRasterAusrichten = B(t, 0, "AmRaster");
+}
 
-  const TTabelle* shp = t.Kind(0, "SHP");
-  // The stored ids as they are. Rows without one (files of older versions)
-  // or with one an earlier row has get ids after the highest stored one, in
-  // row order, so that they take no stored id away.
+// The id of each shape row: the stored ids as they are. Rows without one
+// (files of older versions) or with one an earlier row has get ids after
+// the highest stored one, in row order, so that they take no stored id
+// away.
+std::vector<uint64_t> FormIds(const TM3Model& m, const TTabelle* shp) {
   const int zeilen = shp ? shp->Anzahl() : 0;
   std::vector<uint64_t> ids(static_cast<size_t>(zeilen));
   std::unordered_set<uint64_t> vergeben;
@@ -762,53 +720,55 @@ TLadeErgebnis ModellAusPaket(TM3Model& m, const TTabelle& mod, const std::string
   }
   for (uint64_t& id : ids)
     if (id == 0) id = frei++;
-  std::vector<TCadShape*> erzeugt;
-  bool scriptInEntlastung = false;
-  for (int r = 0; r < zeilen; ++r) {
-    TCadShape* s = FormAusZeile(m, *shp, r, ids[static_cast<size_t>(r)], e.Hinweise);
-    erzeugt.push_back(s);
-    if (const TElement* el = s && s->IsBauwerk() ? TM3Model::ElementOf(s) : nullptr)
-      scriptInEntlastung = scriptInEntlastung || !el->Script.empty();
-  }
-  // Second pass: the links, by name.
-  for (int r = 0; shp && r < shp->Anzahl(); ++r) {
+  return ids;
+}
+
+// The links of the shapes made from the rows (null: a row skipped), by
+// name; a link to a name not found is skipped with a note.
+void FormenVerbinden(TM3Model& m, const TTabelle& shp, const std::vector<TCadShape*>& erzeugt,
+                     std::vector<std::string>& hinweise) {
+  for (int r = 0; r < shp.Anzahl(); ++r) {
     TCadShape* s = erzeugt[static_cast<size_t>(r)];
     if (!s) continue;
     auto ziel = [&](const char* spalte) -> TCadShape* {
-      const std::string n = T(*shp, r, spalte);
+      const std::string n = T(shp, r, spalte);
       if (n.empty()) return nullptr;
       TCadShape* z = m.Liste.Find(n);
       if (!z || z->Name != n) z = m.GetNode(n);
       if (!z)
-        e.Hinweise.push_back("Verbindung von " + s->Name + " zu unbekanntem Element " + n +
-                             " übergangen");
+        hinweise.push_back("Verbindung von " + s->Name + " zu unbekanntem Element " + n +
+                           " übergangen");
       return z;
     };
     if (TCadShape* p = ziel("Parent")) s->SetParent(p);
     if (TCadShape* k = ziel("KUE")) s->SetKUE(k);
     if (TCadShape* g = ziel("GEW")) s->SetGEW(g);
   }
+}
 
-  if (version != kProgVersion) {
-    e.Meldung =
-        "In der Datei mit den Eingangsdaten wurden alle Kommata\n\rdurch einen Punkt "
-        "ersetzt.\n\r\n\rDie Originaldatei wird beim Speichern in " +
-        m.FileName + ".T21~ umbenannt." + "\n\r\n\r";
-    if (scriptInEntlastung)
-      e.Meldung += std::string("Bitte korrigieren sie ihre Bewirtschaftungs-Scripts, wenn") +
-                   "\n\r" + "sie hierin eine der Funktionen MIN, MAX, FormatFloat," + "\n\r" +
-                   "FormatDateTime, Copy, DKI oder DKZ verwenden.";
-  }
+// The message after reading a file of an older version, which held decimal
+// commas; the scripts of structures may need changes.
+std::string AltfassungMeldung(const std::string& dateiname, bool scriptInEntlastung) {
+  std::string meldung =
+      "In der Datei mit den Eingangsdaten wurden alle Kommata\n\rdurch einen Punkt "
+      "ersetzt.\n\r\n\rDie Originaldatei wird beim Speichern in " +
+      dateiname + ".T21~ umbenannt." + "\n\r\n\r";
+  if (scriptInEntlastung)
+    meldung += std::string("Bitte korrigieren sie ihre Bewirtschaftungs-Scripts, wenn") + "\n\r" +
+               "sie hierin eine der Funktionen MIN, MAX, FormatFloat," + "\n\r" +
+               "FormatDateTime, Copy, DKI oder DKZ verwenden.";
+  return meldung;
+}
 
-  // Selection to the tail, the root to index 0.
-  for (int r = 0; shp && r < shp->Anzahl(); ++r)
-    if (TCadShape* s = erzeugt[static_cast<size_t>(r)]; s && B(*shp, r, "Selected"))
-      m.SetSelected(s);
+// The root at index 0, hidden, without a successor; made when the file has
+// none. Rings of successors broken and every element shape without a
+// successor hung on the root.
+TCadShape* WurzelEinrichten(TM3Model& m, std::vector<std::string>& hinweise) {
   TCadShape* wurzel = m.GetNode(kWurzelName);
   if (!wurzel || !dynamic_cast<TNET*>(TM3Model::ElementOf(wurzel))) {
-    e.Hinweise.push_back(std::string("Projektdatensatz \"") + kWurzelName +
-                         "\" fehlte und wurde neu angelegt");
-    wurzel = m.TCadModel::CreateShape("NET", kWurzelName, 0, 0);
+    hinweise.push_back(std::string("Projektdatensatz \"") + kWurzelName +
+                       "\" fehlte und wurde neu angelegt");
+    wurzel = m.TCadModel::CreateShape(Typcode(TElementTyp::NET), kWurzelName, 0, 0);
     m.SetElement(wurzel, std::make_unique<TNET>());
     m.Liste.Add(wurzel->Name, wurzel);
   }
@@ -820,12 +780,50 @@ TLadeErgebnis ModellAusPaket(TM3Model& m, const TTabelle& mod, const std::string
   // left out of every computation: it is broken as the older folders' loader
   // breaks it, and reported.
   for (const TCadShape* s : ParentRingeLoesen(m))
-    e.Hinweise.push_back(s->Name + ": Name der Zielkomponente korrigiert.");
-  // Every element shape without a successor hangs on the root.
+    hinweise.push_back(s->Name + ": Name der Zielkomponente korrigiert.");
   for (int i = 1; i < m.Count(); ++i) {
     TCadShape* s = m.GetNode(i);
-    if (s->IsM3Shape() && !s->Parent() && s->Typ() != "NET") s->SetParent(wurzel);
+    if (s->IsM3Shape() && !s->Parent() && !s->Ist(TElementTyp::NET)) s->SetParent(wurzel);
   }
+  return wurzel;
+}
+
+}  // namespace
+
+TLadeErgebnis ModellAusPaket(TM3Model& m, const TTabelle& mod, const std::string& dateiname,
+                             TDataModule1*) {
+  TLadeErgebnis e;
+  if (mod.Anzahl() < 1) {
+    e.Fehler = "Das Projekt " + dateiname + " enthält kein Modell.";
+    return e;
+  }
+  const std::string version = AlsText(mod.Wert(0, "ProgVersion"));
+
+  m.DeleteAll();
+  m.PrintList.clear();
+  m.FileName = dateiname;
+  m.Drawing = true;
+  m.Referenz = StandardReferenzListen();
+  EinstellungenLesen(m, mod);
+
+  const TTabelle* shp = mod.Kind(0, "SHP");
+  const std::vector<uint64_t> ids = FormIds(m, shp);
+  std::vector<TCadShape*> erzeugt;
+  bool scriptInEntlastung = false;
+  for (size_t r = 0; r < ids.size(); ++r) {
+    TCadShape* s = FormAusZeile(m, *shp, static_cast<int>(r), ids[r], e.Hinweise);
+    erzeugt.push_back(s);
+    if (const TElement* el = s && s->IsBauwerk() ? TM3Model::ElementOf(s) : nullptr)
+      scriptInEntlastung = scriptInEntlastung || !el->Script.empty();
+  }
+  if (shp) FormenVerbinden(m, *shp, erzeugt, e.Hinweise);
+  if (version != kProgVersion) e.Meldung = AltfassungMeldung(m.FileName, scriptInEntlastung);
+
+  // Selection to the tail, the root to index 0.
+  for (int r = 0; shp && r < shp->Anzahl(); ++r)
+    if (TCadShape* s = erzeugt[static_cast<size_t>(r)]; s && B(*shp, r, "Selected"))
+      m.SetSelected(s);
+  TCadShape* wurzel = WurzelEinrichten(m, e.Hinweise);
   m.SetzeAktuell(wurzel);
   m.Modified = 0;
   m.Drawing = false;

@@ -4,19 +4,15 @@
 #include <cmath>
 #include <fstream>
 
+#include "model/elementarten.h"
 #include "model/elements.h"
+#include "storage/dateiformat_alt.h"
 #include "storage/datenpaket.h"
 #include "storage/felder.h"
 
 namespace t21 {
 
 namespace {
-
-constexpr std::pair<const char*, const char*> kRegister[] = {
-    {"HYD", "CDSHyd"}, {"NET", "CDSNet"}, {"KEZ", "CDSKEZ"}, {"EBW", "CDSEbw"},
-    {"KLG", "CDSKlg"}, {"OMA", "CDSOma"}, {"EST", "CDSEst"}, {"CON", "CDSCON"},
-    {"REG", "CDSREG"}, {"AEO", "CDSAEO"}, {"PAR", "CDSPAR"}, {"ETA", "CDSETA"},
-};
 
 constexpr const char* kUebrige[] = {
     "CDSHRU", "CDSAEK", "CDSKOS",         "CDSVFL",         "CDSVBE",      "CDSVMU",
@@ -52,10 +48,10 @@ std::string S(const TTabelle& t, int z, const char* s) {
 }  // namespace
 
 TDataModule1::TDataModule1() {
-  for (const auto& [code, name] : kRegister) {
-    auto t = std::make_unique<TTabelle>(ProjektSchema(name));
-    Dateien.emplace_back(code, t.get());
-    Tabellen.emplace(name, std::move(t));
+  for (const TAltDatei& d : AltformatDateien()) {
+    auto t = std::make_unique<TTabelle>(ProjektSchema(d.Tabelle));
+    Dateien.emplace_back(d.Code, t.get());
+    Tabellen.emplace(d.Tabelle, std::move(t));
   }
   for (const char* name : kUebrige)
     Tabellen.emplace(name, std::make_unique<TTabelle>(ProjektSchema(name)));
@@ -70,13 +66,13 @@ TTabelle& TDataModule1::T(std::string_view name) const {
 
 TTabelle* TDataModule1::GetTable(std::string_view typ) const {
   if (typ.empty()) return nullptr;
-  std::string code(typ);
-  if (std::string_view("KEZ,KEM,KES,KER").find(typ) != std::string_view::npos)
-    code = "KEZ";
-  else if (std::string_view("RUE,RU,RUB,RKB").find(typ) != std::string_view::npos)
-    code = "EBW";
+  // An element kind's code (older codes included) names the table of its
+  // kind, where that is one of the data module's files (the catchments'
+  // kinds share "CDSKEZ", the tanks' "CDSEbw"); any other name is a file's
+  // code ("PAR").
+  const TElementArt* art = ElementArtVon(typ);
   for (const auto& [c, t] : Dateien)
-    if (c == code) return t;
+    if (c == typ || (art && !art->Tabelle.empty() && t->Schema().Name == art->Tabelle)) return t;
   return nullptr;
 }
 

@@ -33,7 +33,8 @@ class TDataModule1 {
  public:
   TDataModule1();
 
-  // Registered tables in registry order: code and table.
+  // The registered tables, the files of an older project folder
+  // (storage/dateiformat_alt.h), in its order: code and table.
   std::vector<std::pair<std::string, TTabelle*>> Dateien;
   std::map<std::string, std::unique_ptr<TTabelle>, std::less<>> Tabellen;  // by component name
   TTabelle& T(std::string_view name) const;  // a table by component name
@@ -53,6 +54,9 @@ class TDataModule1 {
   // Set while a project of an older format is being opened.
   bool AltesDateiformat = false;
 
+  // The registered table of an element kind's code (older codes included;
+  // the catchments' kinds share one, the tanks' another) or of a file's
+  // code ("PAR"); null for a kind whose table is not registered.
   TTabelle* GetTable(std::string_view typ) const;
   // Appends a record and gives it its defaults and its ID.
   int NewRecord(TTabelle& t);

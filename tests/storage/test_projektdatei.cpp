@@ -12,10 +12,13 @@
 #include <set>
 #include <sstream>
 
+#include "model/elementarten.h"
 #include "model/elements.h"
+#include "storage/dateiformat_t21.h"
 #include "storage/datenpaket.h"
 #include "storage/elementbauer.h"
 #include "storage/export_csv.h"
+#include "storage/felder.h"
 #include "storage/projektdatei.h"
 #include "storage/projekttabellen.h"
 #include "support/netzbau.h"
@@ -344,6 +347,46 @@ TEST_F(Projektdatei, RoundTripKeepsTheModel) {
   const auto d = std::mismatch(x.begin(), x.end(), y.begin(), y.end());
   EXPECT_TRUE(x == y) << "erster Unterschied: "
                       << x.substr(static_cast<size_t>(d.first - x.begin()), 80);
+}
+
+// Every kind whose values have descriptors of a record (not named values)
+// keeps them in a record of the file that the packet declares, described by
+// the same descriptors; every descriptor's file column is a column of it.
+// The treatment plant keeps only quality records.
+TEST(ProjektdateiFormat, EveryKindWithARecordHasOneInTheFile) {
+  const auto schema = ProjektdateiSchema(false);
+  const TSchema& shp = *schema->Felder[static_cast<size_t>(schema->Index("SHP"))].Nested;
+  const TSchema& hyd = *shp.Felder[static_cast<size_t>(shp.Index("HYD"))].Nested;
+  auto kind = [](const TSchema& s, const char* name) -> const TSchema* {
+    const int i = s.Index(name);
+    return i < 0 ? nullptr : s.Felder[static_cast<size_t>(i)].Nested.get();
+  };
+  auto spaltenDa = [](const TSchema& s, const char* tabelle) {
+    for (const TElementFeld& f : ElementFelder(tabelle)) {
+      if (f.Datei) {
+        EXPECT_GE(s.Index(f.Datei), 0) << tabelle << " " << f.Datei;
+      }
+    }
+  };
+  for (const TElementArt& a : ElementArten()) {
+    const TArtFelder* felder = ArtFelder(a.Code());
+    const TDateiSatz* satz = DateiSatz(a.Art);
+    if (!felder || felder->Benannt || a.Art == TElementTyp::KLG) {
+      EXPECT_EQ(satz, nullptr) << a.Code();
+      continue;
+    }
+    ASSERT_NE(satz, nullptr) << a.Code();
+    const TSchema* s = kind(hyd, satz->Satz);
+    ASSERT_NE(s, nullptr) << a.Code();
+    spaltenDa(*s, satz->Tabelle);
+    const std::string_view eigene = satz->Unter ? satz->UnterTabelle : satz->Tabelle;
+    EXPECT_EQ(eigene, felder->Tabelle) << a.Code();
+    if (satz->Unter) {
+      const TSchema* u = kind(*s, satz->Unter);
+      ASSERT_NE(u, nullptr) << a.Code();
+      spaltenDa(*u, satz->UnterTabelle);
+    }
+  }
 }
 
 TEST_F(Projektdatei, PacketFormat) {

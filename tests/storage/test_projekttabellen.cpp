@@ -48,13 +48,16 @@ TEST_F(Tabellen, RegistryAndTableOfAType) {
                          "EST", "CON", "REG", "AEO", "PAR", "ETA"};
   ASSERT_EQ(dm.Dateien.size(), 12u);
   for (size_t i = 0; i < 12; ++i) EXPECT_EQ(dm.Dateien[i].first, codes[i]);
-  EXPECT_EQ(dm.GetTable("RU"), &dm.T("CDSEbw"));
-  EXPECT_EQ(dm.GetTable("RKB"), &dm.T("CDSEbw"));
-  EXPECT_EQ(dm.GetTable("KER"), &dm.T("CDSKEZ"));
-  EXPECT_EQ(dm.GetTable("EST"), &dm.T("CDSEst"));
-  EXPECT_EQ(dm.GetTable("ABS"), nullptr);
-  EXPECT_EQ(dm.GetTable("VFL"), nullptr);
-  EXPECT_EQ(dm.GetTable(""), nullptr);
+  // a kind's code (older ones included) or a file's code; a kind whose
+  // table is not one of the files has none
+  const std::pair<const char*, const char*> tabellen[] = {
+      {"RU", "CDSEbw"},  {"RUB", "CDSEbw"}, {"RKB", "CDSEbw"}, {"RUE", "CDSEbw"}, {"EBW", "CDSEbw"},
+      {"KEM", "CDSKEZ"}, {"KER", "CDSKEZ"}, {"KEZ", "CDSKEZ"}, {"EST", "CDSEst"}, {"AEO", "CDSAEO"},
+      {"HYD", "CDSHyd"}, {"PAR", "CDSPAR"}, {"ABS", nullptr},  {"VFL", nullptr},  {"VBE", nullptr},
+      {"AEK", nullptr},  {"", nullptr},
+  };
+  for (const auto& [typ, tabelle] : tabellen)
+    EXPECT_EQ(dm.GetTable(typ), tabelle ? &dm.T(tabelle) : nullptr) << typ;
   // columns with their types, ranges and labels
   const TSchema& kez = dm.T("CDSKEZ").Schema();
   const TFeld& ngm = kez.Felder[static_cast<size_t>(kez.Index("NGM"))];
