@@ -6,6 +6,7 @@
 #include "cad/bearbeiten.h"
 #include "cad/geometrie.h"
 #include "model/catchments.h"
+#include "model/elementarten.h"
 #include "model/format.h"
 #include "storage/felder.h"
 #include "storage/projekttabellen.h"
@@ -14,11 +15,11 @@ namespace t21 {
 
 namespace {
 
-// The kinds a polygon may become: the catchments with a net (exact codes).
+// The kinds a polygon may become: the catchments with a sewer net (their
+// exact codes, no older one).
 bool IstEinzugsgebiet(std::string_view typ) {
   const TShapeArt* a = ShapeArtVon(typ);
-  using enum TElementTyp;
-  return a && (a->Art == KEM || a->Art == KES || a->Art == KER);
+  return a && IstKanalnetz(a->Art);
 }
 
 constexpr size_t kNamenslaenge = 31;
