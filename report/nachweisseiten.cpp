@@ -1367,8 +1367,8 @@ void Einleitungsnachweise(TNachweiszeilen& zeile, const TElement& e, const TElem
 }
 
 // What the report makes of each kind: the name the contents and the summary
-// give it, its pages and its checks. Kinds without a page of their own are drawn on the
-// catchment's layout (a rain gauge gets an empty page before that).
+// give it, its pages and its checks. Kinds without a page of their own are
+// drawn on the catchment's layout; a rain gauge's page stays empty.
 struct TBerichtsart {
   TElementTyp Art;
   const char* Name;  // nullptr: the type code
