@@ -9,230 +9,17 @@
 #include "model/elementarten.h"
 #include "model/plant.h"
 #include "model/structures.h"
+#include "report/dateiformat_eingabedaten.h"
 #include "storage/datenpaket.h"
 #include "storage/projekttabellen.h"
 
 namespace t21 {
 
+using namespace eingabeformat;
+
 namespace {
 
-enum : int {
-  kSystem,
-  kKEZTW,
-  kKEZRW,
-  kKEZC,
-  kTWGL,
-  kFWGL,
-  kFlaechen,
-  kBauwerke,
-  kOMAETA,
-  kKLGETA,
-  kESTHydrologie,
-  kESTHydraulik,
-  kESTGuete,
-  kWBP,
-  kWBP1,
-  kScripts,
-  kAEO,
-  kHRU,
-  kAnzahl
-};
-
-struct TSpaltenDef {
-  const char* Name;
-  TFeldTyp Typ;
-};
-struct TTabellenDef {
-  const char* Name;
-  std::vector<TSpaltenDef> Spalten;
-};
-
-constexpr TFeldTyp S = TFeldTyp::String, F = TFeldTyp::Float, I = TFeldTyp::Integer,
-                   B = TFeldTyp::Boolean, M = TFeldTyp::Memo;
-
-// Columns after "Element" (and "Typ" where the kinds differ); the names of
-// the values are those of the project tables, so they read as in the
-// element dialogs' tables.
-const std::vector<TTabellenDef>& Definitionen() {
-  static const std::vector<TTabellenDef> d{
-      {"CDSBilSystem",
-       {{"Element", S},
-        {"Typ", S},
-        {"Folgeelement", S},
-        {"Klaerueberlauf", S},
-        {"Beckenueberlauf", S},
-        {"Gewaesserzuordnung", S},
-        {"Regenschreiber", S}}},
-      {"CDSKEZTW",
-       {{"Element", S},
-        {"Typ", S},
-        {"AEK", F},
-        {"ED", F},
-        {"WS", F},
-        {"X", F},
-        {"QG", F},
-        {"AG", F},
-        {"BG", F},
-        {"QF", F},
-        {"PQRT24", F},
-        {"SWGL", I},
-        {"FWGL", I}}},
-      {"CDSKEZRW",
-       {{"Element", S},
-        {"Typ", S},
-        {"AEK", F},
-        {"B", I},
-        {"AEb", F},
-        {"NGM", F},
-        {"PSI", F},
-        {"PSIb", F},
-        {"PSIa", F},
-        {"TF", F},
-        {"K", F},
-        {"N", I},
-        {"MV", F},
-        {"BV", F},
-        {"Q1", F}}},
-      {"CDSKEZC",
-       {{"Element", S},
-        {"Typ", S},
-        {"CHBSB", F},
-        {"CHNH4", F},
-        {"CHCSB", F},
-        {"CHAFS", F},
-        {"CHALK", F},
-        {"CHPH", F},
-        {"CGBSB", F},
-        {"CGNH4", F},
-        {"CGCSB", F},
-        {"CGAFS", F},
-        {"CGALK", F},
-        {"CGPH", F}}},
-      {"TWGanglinien", {}},  // the columns of the project's hydrograph table
-      {"FWGanglinien", {}},
-      {"CDSBilFlaechen",
-       {{"Element", S},
-        {"Typ", S},
-        {"AE", F},
-        {"AEB", F},
-        {"AU", F},
-        {"SUMAE", F},
-        {"SUMAEB", F},
-        {"E", F}}},
-      {"CDSBilBauwerke",
-       {{"Element", S},
-        {"Typ", S},
-        {"QD", F},
-        {"V", I},
-        {"Nebenschluss", B},
-        {"MaxQKUE", F},
-        {"Ased", F},
-        {"rkrit", F},
-        {"xDI", F},
-        {"O2DefizitBUE", F},
-        {"O2DefizitKUE", F}}},
-      {"CDSOMAETA",
-       {{"Element", S},
-        {"ART", S},
-        {"N", F},
-        {"BSB", F},
-        {"NH4", F},
-        {"AFS", F},
-        {"CSB", F},
-        {"PH", F},
-        {"ALK", F},
-        {"DO2", F}}},
-      {"CDSKLGETA",
-       {{"Element", S},
-        {"BSB", F},
-        {"NH4", F},
-        {"AFS", F},
-        {"CSB", F},
-        {"PH", F},
-        {"ALK", F},
-        {"O2Defizit", F}}},
-      {"CDSESTHydrologie",
-       {{"Element", S},
-        {"AE0", F},
-        {"_MNQ", F},
-        {"_HQ1", F},
-        {"MNQ", F},
-        {"MQ", F},
-        {"HQ1pnat", F},
-        {"HQ1ist", F},
-        {"X", F},
-        {"Lage", S},
-        {"Salmoniden", B},
-        {"Abflussdrosselung", B},
-        {"QD", F},
-        {"Volumen", I}}},
-      {"CDSESTHydraulik",
-       {{"Element", S},
-        {"KST", F},
-        {"BSO", F},
-        {"BWSP", F},
-        {"HB", F},
-        {"HMNQ", F},
-        {"VMNQ", F},
-        {"SOLO", F},
-        {"SOLU", F},
-        {"LEN", F},
-        {"LQUELL", F}}},
-      {"cdsEstGuete",
-       {{"Element", S},
-        {"GUETE", S},
-        {"STRUKTUR", S},
-        {"EUTROPH", S},
-        {"T", F},
-        {"BSB", F},
-        {"NH4", F},
-        {"AFS", F},
-        {"CSB", F},
-        {"PH", F},
-        {"ALK", F},
-        {"QUELLE", B},
-        {"QUELLLAUF", B},
-        {"TEMPORAER", B},
-        {"ORGANISCH", B},
-        {"STAU", B}}},
-      {"CDSWBP",
-       {{"Element", S},
-        {"WBP_ERHOBEN", S},
-        {"SO", I},
-        {"SU", I},
-        {"LO", I},
-        {"DIVERSITAETO", S},
-        {"DIVERSITAETU", S},
-        {"STRUKTURENO", S},
-        {"STRUKTURENU", S},
-        {"MAKROPHYTENO", S},
-        {"MAKROPHYTENU", S},
-        {"AUFUNDABO", S},
-        {"AUFUNDABU", S},
-        {"AUFWANDER", S},
-        {"SOEH", I},
-        {"SUEH", I},
-        {"SUEH2", I},
-        {"ZUSAMMENFLUESSEO", S},
-        {"ZUSAMMENFLUESSEU", S},
-        {"SUBSTRATO", S},
-        {"SUBSTRATU", S}}},
-      {"CDSWBP1",
-       {{"Element", S},
-        {"WBP1StrukturO", S},
-        {"WBP1StrukturU", S},
-        {"WBP1ZuflussO", B},
-        {"WBP1ZuflussU", B},
-        {"WBP1AufUndAb", S},
-        {"WBP1Aufwander", S}}},
-      {"CDSScripts", {{"Element", S}, {"Script", M}, {"Aktiv", B}}},
-      {"CDSBilAEO", {{"Element", S}, {"AE", F}, {"kB", F}, {"kD", F}}},
-      {"CDSBilHRU", {{"Element", S}, {"Bezeichnung", S}, {"AE", F}, {"CN", F}}},
-  };
-  return d;
-}
-
-std::shared_ptr<const TSchema> SchemaVon(const TTabellenDef& d) {
+std::shared_ptr<const TSchema> SchemaVon(const TEingabetabelle& d) {
   if (d.Spalten.empty()) {
     auto s = std::make_shared<TSchema>(*ProjektSchema(
         std::string(d.Name) == "TWGanglinien" ? "CDSTWGanglinie" : "CDSFWGanglinie"));
@@ -241,11 +28,11 @@ std::shared_ptr<const TSchema> SchemaVon(const TTabellenDef& d) {
   }
   auto s = std::make_shared<TSchema>();
   s->Name = d.Name;
-  for (const TSpaltenDef& c : d.Spalten) {
+  for (const TEingabespalte& c : d.Spalten) {
     TFeld f;
     f.Name = c.Name;
     f.Typ = c.Typ;
-    f.Breite = c.Typ == S ? 64 : 0;
+    f.Breite = c.Typ == TFeldTyp::String ? 64 : 0;
     s->Felder.push_back(std::move(f));
   }
   return s;
@@ -280,14 +67,14 @@ int Zeile(TTabelle& t, const std::string& element, const TTabelle* quelle = null
 }  // namespace
 
 TEingabedaten::TEingabedaten() {
-  for (const TTabellenDef& d : Definitionen()) FTabellen.emplace_back(SchemaVon(d));
+  for (const TEingabetabelle& d : Eingabetabellen()) FTabellen.emplace_back(SchemaVon(d));
   FGehalten.assign(FTabellen.size(), false);
 }
 
 const std::vector<std::string>& TEingabedaten::Namen() {
   static const std::vector<std::string> n = [] {
     std::vector<std::string> r;
-    for (const TTabellenDef& d : Definitionen()) r.push_back(d.Name);
+    for (const TEingabetabelle& d : Eingabetabellen()) r.push_back(d.Name);
     return r;
   }();
   return n;

@@ -14,7 +14,9 @@
 # files where the codes are data; by default the files whose name says they
 # are the registry of kinds (arten.*, elementarten.*) or a file format's
 # table (dateiformat_*: storage/dateiformat_t21.* for the project file
-# ".T21", storage/dateiformat_alt.* for the two older folder formats).
+# ".T21", storage/dateiformat_alt.* for the two older folder formats,
+# report/dateiformat_eingabedaten.* for the input echo saved with a run's
+# results).
 set -euo pipefail
 
 QUELLE="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
