@@ -286,16 +286,18 @@ void TDataModule1::SaveData(const TElement& e) {
   if (!art || !UeberTabelle(e.Typ())) return;
   TTabelle& t = T(art->Tabelle);
   FelderInTabelle(e, art->Tabelle, t, NewRecord(t));
-  if (const auto* n = dynamic_cast<const TNET*>(&e)) {
+  const TElementTyp typ = ElementArtVon(e.Typ())->Art;
+  if (typ == TElementTyp::NET) {
+    const auto& n = static_cast<const TNET&>(e);
     TTabelle& kos = T("CDSKOS");
     const int k = NewRecord(kos);
-    kos.Setze(k, "Name", n->Spenden.name);
-    kos.Setze(k, "T", n->Spenden.values[0]);
+    kos.Setze(k, "Name", n.Spenden.name);
+    kos.Setze(k, "T", n.Spenden.values[0]);
     for (int i = 0; i < 18; ++i)
-      kos.Setze(k, kKosSpalten[i], n->Spenden.values[static_cast<size_t>(i + 1)]);
-  } else if (const auto* k = dynamic_cast<const TKEZ*>(&e)) {
+      kos.Setze(k, kKosSpalten[i], n.Spenden.values[static_cast<size_t>(i + 1)]);
+  } else if (IstKanalnetz(typ)) {
     TTabelle& aek = T("CDSAEK");
-    for (const TAE& a : k->AEs.Liste) {
+    for (const TAE& a : static_cast<const TKEZ&>(e).AEs.Liste) {
       const int f = NewRecord(aek);
       aek.Setze(f, "Bezeichnung", a.Bezeichnung);
       aek.Setze(f, "AE", a.AE);
@@ -303,6 +305,40 @@ void TDataModule1::SaveData(const TElement& e) {
       aek.Setze(f, "B", a.B);
       aek.Setze(f, "Kategorie", a.Kategorie);
     }
+  }
+}
+
+void TDataModule1::RegenreiheLesen(TNET& n, const std::string& reihe) const {
+  // The series the record names, from the series table when it holds one,
+  // else from the reference list; none: the first of the list.
+  const auto& liste = StandardReferenzListen().Kostra;
+  const TTabelle& kos = T("CDSKOS");
+  if (const int k = DetailZeile(kos); k >= 0) {
+    TSpenden eigene;
+    eigene.name = S(kos, k, "Name");
+    eigene.values[0] = Z(kos, k, "T");
+    for (int i = 0; i < 18; ++i)
+      eigene.values[static_cast<size_t>(i + 1)] = Z(kos, k, kKosSpalten[i]);
+    n.Spenden = eigene;
+  } else if (const TSpenden* r = liste.Find(reihe)) {
+    n.Spenden = *r;
+  } else if (liste.Count() > 0) {
+    n.Spenden = liste.Eintraege.front();
+  }
+}
+
+void TDataModule1::GebietLesen(TKEZ& k, const TTabelle& t, int r) const {
+  if (k.NGM <= 1) k.NGM = 1;
+  if (k.N <= 1) k.N = 1;
+  if (AltesDateiformat) {
+    TAE a;
+    a.Bezeichnung = " ";
+    a.AE = Z(t, r, "AEK");
+    a.B = I(t, r, "B");
+    a.fD = 1.0;
+    a.AEb = a.B * a.AE / 100;
+    a.Kategorie = 2;
+    k.AEs.Liste.push_back(a);
   }
 }
 
@@ -321,37 +357,11 @@ void TDataModule1::GetData(TElement& e, const TNET* netz) {
                                           : t.Finde("ID", AlsGanzzahl(hyd.Wert(Aktuell, "ID"), -1));
     if (r >= 0) {
       FelderAusTabelle(e, art->Tabelle, t, r);
-      if (auto* n = dynamic_cast<TNET*>(&e)) {
-        // The series the record names, from the series table when it holds
-        // one, else from the reference list; none: the first of the list.
-        const auto& liste = StandardReferenzListen().Kostra;
-        const TTabelle& kos = T("CDSKOS");
-        if (const int k = DetailZeile(kos); k >= 0) {
-          TSpenden eigene;
-          eigene.name = S(kos, k, "Name");
-          eigene.values[0] = Z(kos, k, "T");
-          for (int i = 0; i < 18; ++i)
-            eigene.values[static_cast<size_t>(i + 1)] = Z(kos, k, kKosSpalten[i]);
-          n->Spenden = eigene;
-        } else if (const TSpenden* reihe = liste.Find(S(t, r, "Regenreihe"))) {
-          n->Spenden = *reihe;
-        } else if (liste.Count() > 0) {
-          n->Spenden = liste.Eintraege.front();
-        }
-      } else if (auto* k = dynamic_cast<TKEZ*>(&e)) {
-        if (k->NGM <= 1) k->NGM = 1;
-        if (k->N <= 1) k->N = 1;
-        if (AltesDateiformat) {
-          TAE a;
-          a.Bezeichnung = " ";
-          a.AE = Z(t, r, "AEK");
-          a.B = I(t, r, "B");
-          a.fD = 1.0;
-          a.AEb = a.B * a.AE / 100;
-          a.Kategorie = 2;
-          k->AEs.Liste.push_back(a);
-        }
-      }
+      const TElementTyp typ = ElementArtVon(e.Typ())->Art;
+      if (typ == TElementTyp::NET)
+        RegenreiheLesen(static_cast<TNET&>(e), S(t, r, "Regenreihe"));
+      else if (IstKanalnetz(typ))
+        GebietLesen(static_cast<TKEZ&>(e), t, r);
       if (art->Ableiten) art->Ableiten(e, net);
     }
   }

@@ -29,6 +29,8 @@ struct TSpalte {
 // The schema of a project table by its component name ("CDSKEZ"), or null.
 std::shared_ptr<const TSchema> ProjektSchema(std::string_view name);
 
+class TKEZ;
+
 class TDataModule1 {
  public:
   TDataModule1();
@@ -104,6 +106,13 @@ class TDataModule1 {
   void MeldungZeigen(const std::string& text) const {
     if (Meldung) Meldung(text);
   }
+  // What GetData reads beyond the descriptors: the project record's rain
+  // series (the series table's record, else the named one of the reference
+  // list, else its first); a catchment's slope group and reservoir count of
+  // at least 1 and, in a project of an older format, its one sub-area from
+  // record r of the catchments' table t.
+  void RegenreiheLesen(TNET& n, const std::string& reihe) const;
+  void GebietLesen(TKEZ& k, const TTabelle& t, int r) const;
 };
 
 // Creates an element the way the editor does: its records receive the
