@@ -1,8 +1,9 @@
 // The printed assessment sections of the results report: every row prints
 // the charts of its own element and parameter, and the captions of its
 // parameter (an O2 row after an AFS row on the same page shows the class
-// table again); and the input echo of a run: filled from the project, saved
-// and loaded with the results, missing in older results.
+// table again); the heads of the columns; and the input echo of a run:
+// filled from the project, saved and loaded with the results, missing in
+// older results.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -166,6 +167,32 @@ class TestErgebnisbericht : public QObject {
     QCOMPARE(t.count("Verletzungen Mittelwert"), 3);
     QCOMPARE(t.count(QString::fromUtf8("Gewässerbelastung im langjährigen Mittel")), 2);
     QCOMPARE(t.count("Wiederkehrzeit [a]"), 2);
+  }
+
+  // The heads of the columns: a table's own, the input echo's from its
+  // format table (the table's name spelt exactly), the groups of the event
+  // and load tables, the heads of every table, else the column's name.
+  void spaltenkoepfe() {
+    struct TFall {
+      const char *Tabelle, *Feld, *Name, *Einheit;
+    };
+    const TFall faelle[] = {
+        {"CDSSumKEZ", "N", "Niederschlag", "[mm]"},
+        {"CDSKEZTW", "AEK", "AE,k", "[ha]"},
+        {"CDSKEZRW", "AEK", "AE,k", "[ha]"},
+        {"cdsEstGuete", "T", "Temperatur", "[°C]"},
+        {"CDSESTGUETE", "T", "T", ""},
+        {"CDSBilSystem", "Klaerueberlauf", "Klärüberlauf", ""},
+        {"CDSBilSystem", "Typ", "Typ", ""},
+        {"CDSBilSystem", "Folgeelement", "Folgeelement", ""},
+        {"CDSBilFlaechen", "AU", "AU", "[ha]"},
+        {"CDSSumKLG", "AU", "AE,b", "[ha]"},
+        {"CDSEreignisseBauwerke", "Q_KUE", "Q KÜ", "[m³]"},
+    };
+    for (const TFall& f : faelle) {
+      const TSpaltenkopf k = Spaltenkopf(f.Tabelle, f.Feld);
+      QCOMPARE(k.Name + "|" + k.Einheit, std::string(f.Name) + "|" + f.Einheit);
+    }
   }
 
   // The echo of the example: every element in "System", the kinds in their
