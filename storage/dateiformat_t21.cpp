@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "storage/felder.h"
+
 namespace t21 {
 
 namespace {
@@ -34,6 +36,13 @@ TFeld Nest(const char* n, S s) {
   return f;
 }
 
+// A nested table under its own name.
+TFeld Nest(S s) {
+  TFeld f = F(s->Name.c_str(), TFeldTyp::Nested);
+  f.Nested = std::move(s);
+  return f;
+}
+
 S Schema(const char* name, std::vector<TFeld> felder) {
   auto s = std::make_shared<TSchema>();
   s->Name = name;
@@ -41,9 +50,22 @@ S Schema(const char* name, std::vector<TFeld> felder) {
   return s;
 }
 
+// The record of an element kind (its nested record, unter): the columns
+// files of every release have, in their order, then a column for every
+// value the descriptors of the kind's table keep in the file that those
+// lack, so that a new value of a kind needs no second list here.
+S KindSatz(TElementTyp art, bool unter, std::vector<TFeld> felder) {
+  const TDateiSatz& satz = *DateiSatz(art);
+  auto s = Schema(unter ? satz.Unter : satz.Satz, std::move(felder));
+  for (TFeld& c : DateiSpalten(unter ? satz.UnterTabelle : satz.Tabelle))
+    if (s->Index(c.Name) < 0) s->Felder.push_back(std::move(c));
+  return s;
+}
+
 }  // namespace
 
 std::shared_ptr<const TSchema> ProjektdateiSchema(bool valLang) {
+  using enum TElementTyp;
   std::vector<TFeld> kos{Str("Name", 32)};
   for (const char* c : kKosSpalten) kos.push_back(Flt(c));
   kos.push_back(Flt("R4320"));  // the 72-hour intensity, which R72h does not hold
@@ -56,59 +78,63 @@ std::shared_ptr<const TSchema> ProjektdateiSchema(bool valLang) {
   auto par =
       Schema("PAR", {Str("Name", 32), Str("Art", 3), Flt("Q"), Flt("BSB"), Flt("NH4"), Flt("AFS"),
                      Flt("CSB"), Flt("PH"), Flt("ALK"), Flt("DO2"), Flt("xxx"), Flt("T")});
-  auto net = Schema("NET", {Str("NUMMER", 20),
-                            Str("PROJEKTNAME", 40),
-                            Str("AUFTRAGGEBER", 40),
-                            Str("VARIANTE", 40),
-                            F("DATUM", TFeldTyp::Date),
-                            Flt("R15"),
-                            Flt("HNA"),
-                            Flt("PSIA"),
-                            Int("ZEBEV"),
-                            Bool("NAM"),
-                            Flt("cS"),
-                            Flt("cI"),
-                            Flt("cM"),
-                            Int("crCSB"),
-                            Int("ckCSB"),
-                            Int("ctAFS63"),
-                            Int("ckAFS63"),
-                            Flt("Temperatur"),
-                            Flt("mNN"),
-                            Nest("KOS", Schema("KOS", kos)),
-                            Nest("SWGL", Schema("SWGL", swgl)),
-                            Nest("FWGL", Schema("FWGL", fwgl))});
-  auto est = Schema(
-      "EST", {Flt("KST"),         Flt("BSO"),        Flt("BWSP"),      Flt("HB"),
-              Flt("HMNQ"),        Flt("VMNQ"),       Flt("AEO"),       Flt("_MNQ"),
-              Flt("_HQ1"),        Flt("LQUELL"),     Bool("QUELLE"),   Bool("QUELLLAUF"),
-              Bool("TEMPORAER"),  Bool("ORGANISCH"), Bool("STAU"),     Str("GUETE", 6),
-              Str("STRUKTUR", 1), Str("EUTROPH", 1), Flt("SOLO"),      Flt("SOLU"),
-              Flt("LEN"),         Int("SO"),         Int("SU"),        Int("LO"),
-              Int("StrukturO"),   Int("StrukturU"),  Bool("ZuflussO"), Bool("ZuflussU"),
-              Int("AufUndAb"),    Int("Aufwander"),  Flt("X"),         Bool("Abflussdrosselung"),
-              Flt("QD"),          Int("Volumen"),    Int("Lage"),      Bool("Salmoniden")});
-  auto oma = Schema("OMA", {Flt("N"), Str("ART", 60)});
-  auto bau = Schema("BAU", {Flt("QD"), Int("V"), Bool("Nebenschluss"), Flt("MaxQKUE"),
-                            Flt("O2DefizitBUE"), Flt("O2DefizitKUE"), Flt("Ased"), Flt("rkrit"),
-                            Flt("xDI"), Nest("EST", est), Nest("OMA", oma)});
+  auto net = KindSatz(NET, false,
+                      {Str("NUMMER", 20),
+                       Str("PROJEKTNAME", 40),
+                       Str("AUFTRAGGEBER", 40),
+                       Str("VARIANTE", 40),
+                       F("DATUM", TFeldTyp::Date),
+                       Flt("R15"),
+                       Flt("HNA"),
+                       Flt("PSIA"),
+                       Int("ZEBEV"),
+                       Bool("NAM"),
+                       Flt("cS"),
+                       Flt("cI"),
+                       Flt("cM"),
+                       Int("crCSB"),
+                       Int("ckCSB"),
+                       Int("ctAFS63"),
+                       Int("ckAFS63"),
+                       Flt("Temperatur"),
+                       Flt("mNN"),
+                       Nest("KOS", Schema("KOS", kos)),
+                       Nest("SWGL", Schema("SWGL", swgl)),
+                       Nest("FWGL", Schema("FWGL", fwgl))});
+  auto est =
+      KindSatz(EST, true,
+               {Flt("KST"),         Flt("BSO"),        Flt("BWSP"),      Flt("HB"),
+                Flt("HMNQ"),        Flt("VMNQ"),       Flt("AEO"),       Flt("_MNQ"),
+                Flt("_HQ1"),        Flt("LQUELL"),     Bool("QUELLE"),   Bool("QUELLLAUF"),
+                Bool("TEMPORAER"),  Bool("ORGANISCH"), Bool("STAU"),     Str("GUETE", 6),
+                Str("STRUKTUR", 1), Str("EUTROPH", 1), Flt("SOLO"),      Flt("SOLU"),
+                Flt("LEN"),         Int("SO"),         Int("SU"),        Int("LO"),
+                Int("StrukturO"),   Int("StrukturU"),  Bool("ZuflussO"), Bool("ZuflussU"),
+                Int("AufUndAb"),    Int("Aufwander"),  Flt("X"),         Bool("Abflussdrosselung"),
+                Flt("QD"),          Int("Volumen"),    Int("Lage"),      Bool("Salmoniden")});
+  auto oma = KindSatz(OMA, true, {Flt("N"), Str("ART", 60)});
+  auto bau =
+      KindSatz(RU, false,
+               {Flt("QD"), Int("V"), Bool("Nebenschluss"), Flt("MaxQKUE"), Flt("O2DefizitBUE"),
+                Flt("O2DefizitKUE"), Flt("Ased"), Flt("rkrit"), Flt("xDI"), Nest(est), Nest(oma)});
   auto aes = Schema("AES", {Str("Name", 32), Flt("AE"), Int("B"), Flt("fD"), Int("Kategorie")});
-  auto kez = Schema(
-      "KEZ", {Flt("AEK"), Int("B"),    Flt("NGM"),  Flt("Q1"),   Flt("WS"),       Flt("ED"),
-              Flt("X"),   Flt("QG"),   Flt("AG"),   Flt("BG"),   Flt("QF"),       Flt("PQRT24"),
-              Flt("PSI"), Flt("TF"),   Flt("PSIe"), Int("SWGL"), Int("FWGL"),     Flt("K"),
-              Int("N"),   Flt("PSIa"), Flt("MV"),   Flt("BV"),   Nest("AES", aes)});
+  auto kez =
+      KindSatz(KEM, false,
+               {Flt("AEK"), Int("B"),    Flt("NGM"),  Flt("Q1"),   Flt("WS"),       Flt("ED"),
+                Flt("X"),   Flt("QG"),   Flt("AG"),   Flt("BG"),   Flt("QF"),       Flt("PQRT24"),
+                Flt("PSI"), Flt("TF"),   Flt("PSIe"), Int("SWGL"), Int("FWGL"),     Flt("K"),
+                Int("N"),   Flt("PSIa"), Flt("MV"),   Flt("BV"),   Nest("AES", aes)});
   auto hyd = Schema(
-      "HYD", {Str("VON", 32), Str("BIS", 32), Str("TYP", 3), Flt("RW"), Flt("HW"), Flt("GELAENDE"),
-              Str("MEMO", 512), Str("STRASSE", 32), F("Script", TFeldTyp::Memo),
-              Bool("ScriptAktiv"), F("MEMOLANG", TFeldTyp::Memo), Nest("NET", net),
-              Nest("REG", Schema("REG", {Str("FileName", 256)})), Nest("BAU", bau),
-              Nest("CON", Schema("CON", {Flt("TF")})), Nest("KEZ", kez), Nest("PAR", par),
-              // sub-areas of a sub-area element or an infiltration facility and
-              // named input values of the kinds older files had no place for
-              Nest("AEKF", Schema("AEKF", {Str("Name", 32), Flt("AE"), Int("B"), Flt("fD"),
-                                           Flt("AEb"), Int("Kategorie")})),
-              Nest("WERTE", Schema("WERTE", {Str("Name", 32), Flt("Wert"), Str("Text", 64)}))});
+      "HYD",
+      {Str("VON", 32), Str("BIS", 32), Str("TYP", 3), Flt("RW"), Flt("HW"), Flt("GELAENDE"),
+       Str("MEMO", 512), Str("STRASSE", 32), F("Script", TFeldTyp::Memo), Bool("ScriptAktiv"),
+       F("MEMOLANG", TFeldTyp::Memo), Nest(net), Nest(KindSatz(REG, false, {Str("FileName", 256)})),
+       Nest(bau), Nest(KindSatz(CON, false, {Flt("TF")})), Nest(kez), Nest("PAR", par),
+       // sub-areas of a sub-area element or an infiltration facility and
+       // named input values of the kinds older files had no place for
+       Nest("AEKF", Schema("AEKF", {Str("Name", 32), Flt("AE"), Int("B"), Flt("fD"), Flt("AEb"),
+                                    Int("Kategorie")})),
+       Nest("WERTE", Schema("WERTE", {Str("Name", 32), Flt("Wert"), Str("Text", 64)}))});
   std::vector<TFeld> shpFelder{Str("Name", 32),     Str("Typ", 3),
                                Str("Parent", 32),   Str("KUE", 32),
                                Str("GEW", 32),      Flt("X1"),

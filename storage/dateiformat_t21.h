@@ -25,7 +25,10 @@ inline constexpr const char* kKosSpalten[18] = {"R5m",  "R10m", "R15m", "R20m", 
 // The packet's columns. valLang: the shape table has the column ValLang,
 // the whole vertex list of a polyline too long for Val. Only a packet that
 // needs it carries it, so the file of a drawing without such a polyline
-// keeps its columns.
+// keeps its columns. The records of the element kinds (DateiSatz) hold the
+// columns files of every release have, in their order, and after them a
+// column for every value the kind's descriptors keep in the file that those
+// lack (DateiSpalten), so that a new value needs no entry here.
 std::shared_ptr<const TSchema> ProjektdateiSchema(bool valLang);
 
 // Where an element kind keeps its values in the file: the record nested in

@@ -797,6 +797,36 @@ void FelderAusTabelle(TElement& e, std::string_view tabelle, const TTabelle& t, 
     if (f.Spalte && f.Eingabe && f.Schreiben) f.Schreiben(e, t.Wert(z, f.Spalte));
 }
 
+std::vector<TFeld> DateiSpalten(std::string_view tabelle) {
+  std::vector<TFeld> r;
+  // A new element of a kind of the table gives each value's type.
+  std::unique_ptr<TElement> muster;
+  for (const TArtEintrag& a : kArten)
+    if (tabelle == a.Felder.Tabelle) muster = ElementArt(*a.Arten.begin()).Erzeuge();
+  if (!muster) return r;
+  const auto schema = ProjektSchema(tabelle);
+  for (const TElementFeld& f : ElementFelder(tabelle)) {
+    if (!f.Datei || !f.Lesen) continue;
+    TFeld c;
+    c.Name = f.Datei;
+    const TWert w = f.Lesen(*muster);
+    if (std::holds_alternative<bool>(w)) {
+      c.Typ = TFeldTyp::Boolean;
+    } else if (std::holds_alternative<int32_t>(w)) {
+      c.Typ = TFeldTyp::Integer;
+    } else if (std::holds_alternative<std::string>(w)) {
+      const int i = f.Spalte && schema ? schema->Index(f.Spalte) : -1;
+      const TFeld* spalte = i >= 0 ? &schema->Felder[static_cast<size_t>(i)] : nullptr;
+      c.Typ = spalte && spalte->Typ == TFeldTyp::String ? TFeldTyp::String : TFeldTyp::Memo;
+      if (c.Typ == TFeldTyp::String) c.Breite = spalte->Breite;
+    } else {
+      c.Typ = TFeldTyp::Float;
+    }
+    r.push_back(std::move(c));
+  }
+  return r;
+}
+
 void FelderInDatei(const TElement& e, std::string_view tabelle, TTabelle& t, int z) {
   for (const TElementFeld& f : ElementFelder(tabelle))
     if (f.Datei && f.Lesen) t.Setze(z, f.Datei, f.Lesen(e));

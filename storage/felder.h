@@ -108,6 +108,11 @@ bool UeberTabelle(std::string_view typ);
 // kind does not take.
 bool FeldSetzen(TElement& e, std::string_view name, const TWert& w, const TNET& netz);
 
+// The columns of the project file the descriptors of a table name, in the
+// descriptors' order, each typed by the value its descriptor writes (a
+// switch Boolean, a whole number Integer, a text String as wide as the
+// project table's column or else Memo, any other number Float).
+std::vector<TFeld> DateiSpalten(std::string_view tabelle);
 // The element's values into its record of the project file and back; a
 // column missing from the file reads as null.
 void FelderInDatei(const TElement& e, std::string_view tabelle, TTabelle& t, int z);

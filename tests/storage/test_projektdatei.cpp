@@ -361,11 +361,23 @@ TEST(ProjektdateiFormat, EveryKindWithARecordHasOneInTheFile) {
     const int i = s.Index(name);
     return i < 0 ? nullptr : s.Felder[static_cast<size_t>(i)].Nested.get();
   };
-  auto spaltenDa = [](const TSchema& s, const char* tabelle) {
-    for (const TElementFeld& f : ElementFelder(tabelle)) {
-      if (f.Datei) {
-        EXPECT_GE(s.Index(f.Datei), 0) << tabelle << " " << f.Datei;
-      }
+  // each value's column of the value's sort: a switch, a text as wide as
+  // the table's column, a number (which the file may keep whole or as a
+  // date)
+  auto sorte = [](TFeldTyp t) {
+    return t == TFeldTyp::Integer || t == TFeldTyp::Date ? TFeldTyp::Float
+           : t == TFeldTyp::Memo                         ? TFeldTyp::String
+                                                         : t;
+  };
+  auto spaltenDa = [&](const TSchema& s, const char* tabelle) {
+    const std::vector<TFeld> spalten = DateiSpalten(tabelle);
+    EXPECT_FALSE(spalten.empty()) << tabelle;
+    for (const TFeld& c : spalten) {
+      const int i = s.Index(c.Name);
+      ASSERT_GE(i, 0) << tabelle << " " << c.Name;
+      const TFeld& d = s.Felder[static_cast<size_t>(i)];
+      EXPECT_EQ(sorte(d.Typ), sorte(c.Typ)) << tabelle << " " << c.Name;
+      EXPECT_EQ(d.Breite, c.Breite) << tabelle << " " << c.Name;
     }
   };
   for (const TElementArt& a : ElementArten()) {
