@@ -26,12 +26,10 @@ void TFormKLG::SeitenAufbauen() {
   SeiteZeigen(QStringLiteral("Hydraulik"), false);
   TRaster r = NeueSeite(QStringLiteral("Kenndaten"), 1);
   Hinweistext(r, QStringLiteral("Ablaufwerte der Kläranlage"));
-  for (const char* s : {"BSB", "NH4", "PH", "ALK", "O2Defizit"}) Feld(r, "CDSKlg", s);
+  for (const std::string& s : Eingabespalten("CDSKlg")) Feld(r, "CDSKlg", s);
   QPushButton* k = Knopf(r, QStringLiteral("Standardvorgaben   >>"));
   k->setObjectName(QStringLiteral("Standardvorgaben"));
-  connect(k, &QPushButton::clicked, this, [this] {
-    AufVorgaben("CDSKlg", {"BSB", "NH4", "PH", "ALK", "O2Defizit"});
-  });
+  connect(k, &QPushButton::clicked, this, [this] { AufVorgaben("CDSKlg"); });
   FSeiten->setCurrentIndex(1);
 }
 

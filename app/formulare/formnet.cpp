@@ -2,19 +2,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <cmath>
+#include <string>
 
 #include "app/formulare/formen.h"
 #include "model/net.h"
+#include "model/project.h"
 
 namespace t21 {
-
-namespace {
-constexpr const char* kDauern[18] = {"R5",   "R10",  "R15",   "R20",   "R30",   "R45",
-                                     "R60",  "R90",  "R120",  "R180",  "R240",  "R360",
-                                     "R540", "R720", "R1080", "R1440", "R2880", "R4320"};
-constexpr double kMinuten[18] = {5,   10,  15,  20,  30,  45,   60,   90,   120,
-                                 180, 240, 360, 540, 720, 1080, 1440, 2880, 4320};
-}  // namespace
 
 void TFormNET::SeitenAufbauen() {
   setWindowTitle(QStringLiteral("geschlossenes Siedlungsgebiet"));
@@ -47,7 +41,8 @@ void TFormNET::SeitenAufbauen() {
     Rechnen();
   });
   TRaster r = NeueSeite(QStringLiteral("Regen"), 4);
-  for (const char* s : kDauern) Feld(r, "CDSKOS", s);
+  // One column per duration step, named by its minutes ("R15").
+  for (int minuten : kDauerstufen) Feld(r, "CDSKOS", "R" + std::to_string(minuten));
   TRaster w = NeueSeite(QStringLiteral("Wasserhaushaltsmodell"), 5);
   for (const char* s : {"NAM", "cS", "cM", "cI"}) Feld(w, "CDSNet", s);
   FGrafik = NeuesDiagramm(QStringLiteral("Regenspenden"), QStringLiteral("D [min]"),
@@ -65,7 +60,7 @@ std::vector<double> TFormNET::Regenspenden() const {
 
 void TFormNET::ErgebnisseZeigen() {
   if (!FGrafik) return;
-  SetzeKurve(FGrafik, std::vector<double>(std::begin(kMinuten), std::end(kMinuten)),
+  SetzeKurve(FGrafik, std::vector<double>(kDauerstufen.begin(), kDauerstufen.end()),
              Regenspenden());
 }
 

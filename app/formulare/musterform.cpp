@@ -26,6 +26,7 @@
 #include <QTextStream>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "app/basis/dialoge.h"
@@ -800,15 +801,24 @@ void TMusterForm::Geaendert(TBindung& b) {
   Rechnen();
 }
 
-void TMusterForm::AufVorgaben(const std::string& tabelle, const std::vector<std::string>& spalten) {
+std::vector<std::string> TMusterForm::Eingabespalten(const std::string& tabelle) {
+  std::vector<std::string> r;
+  for (const TElementFeld& f : ElementFelder(tabelle))
+    if (f.Spalte && f.Eingabe && std::find(r.begin(), r.end(), f.Spalte) == r.end())
+      r.emplace_back(f.Spalte);
+  return r;
+}
+
+void TMusterForm::AufVorgaben(const std::string& tabelle) {
   TTabelle& t = FDM->T(tabelle);
   auto f = t21::Feld(tabelle, "ID");
   if (!f) return;
   const int z = FeldZeile(*FDM, *f);
   if (z < 0) return;
-  for (const std::string& s : spalten) {
+  for (const std::string& s : Eingabespalten(tabelle)) {
+    const auto feld = t21::Feld(tabelle, s);
+    if (!feld || feld->Vorgabe.empty()) continue;
     const int i = t.Schema().Index(s);
-    if (i < 0) continue;
     const TWert w = t.Vorgabewert(i);
     t.Setze(z, i, w);
     if (TBindung* b = Bindung(tabelle + "." + s)) {

@@ -167,9 +167,14 @@ class TMusterForm : public QDialog {
   // A value into a record and its control.
   void SetzeWert(const std::string& schluessel, const TWert& w);
   TWert Wert(const std::string& schluessel) const;
-  // The records of the element's table to their design defaults
-  // (the columns given), shown in the controls.
-  void AufVorgaben(const std::string& tabelle, const std::vector<std::string>& spalten);
+  // The columns of a kind's table that its element takes back from the
+  // record (its inputs, as the descriptors of storage/felder list them),
+  // each once, in the descriptors' order.
+  static std::vector<std::string> Eingabespalten(const std::string& tabelle);
+  // The inputs of the kind's table (Eingabespalten) whose column has a
+  // default back to that default (the project's, where the project set one),
+  // shown in the controls, then computed.
+  void AufVorgaben(const std::string& tabelle);
   // All controls from the records.
   void ZeigeWerte();
 

@@ -862,13 +862,27 @@ void TestElementdialoge::StandardKnoepfe() {
     QCOMPARE(dynamic_cast<const TOMA&>(f->Kopie()).ETA.BSB, 0.0);
   }
   {
+    // The plant's "Standardvorgaben" resets the effluent values of its page
+    // and no other column of its record.
     auto f = ErzeugeElementDialog(*d, klg, dialoge, nullptr);
     f->show();
     f->Seiten()->setCurrentWidget(f->Seite(QStringLiteral("Kenndaten")));
-    Tippe(f->Steuerung("CDSKlg.NH4"), QStringLiteral("33"));
+    const std::pair<const char*, const char*> vorgaben[] = {{"CDSKlg.BSB", "5"},
+                                                            {"CDSKlg.NH4", "10"},
+                                                            {"CDSKlg.PH", "7,4"},
+                                                            {"CDSKlg.ALK", "2,8"},
+                                                            {"CDSKlg.O2Defizit", "80"}};
+    for (const auto& [feld, vorgabe] : vorgaben) Tippe(f->Steuerung(feld), QStringLiteral("3"));
+    TTabelle& t = f->Arbeitstabellen().T("CDSKlg");
+    const int z = FeldZeile(f->Arbeitstabellen(), *Feld("CDSKlg", "ID"));
+    QVERIFY(z >= 0);
+    for (const char* s : {"AFS", "CSB", "T"}) t.Setze(z, s, 3.0);
     QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("Standardvorgaben")),
                       Qt::LeftButton);
-    QCOMPARE(qobject_cast<QLineEdit*>(f->Steuerung("CDSKlg.NH4"))->text(), QStringLiteral("10"));
+    for (const auto& [feld, vorgabe] : vorgaben)
+      QCOMPARE(qobject_cast<QLineEdit*>(f->Steuerung(feld))->text(), QString::fromUtf8(vorgabe));
+    for (const char* s : {"AFS", "CSB", "T"}) QCOMPARE(AlsZahl(t.Wert(z, s)), 3.0);
+    QCOMPARE(dynamic_cast<const TKLG&>(f->Kopie()).ETA.PH, 7.4);
   }
   {
     // The household concentrations from the water consumption.
