@@ -52,6 +52,15 @@ class TFormKEZ : public TMusterForm {
   void ErgebnisseZeigen() override;
 
  private:
+  // The pages, in the order of the dialog, and what the kind changes
+  // (kes: a foul-sewer net, ker: a storm-sewer net).
+  void FlaechenSeite();
+  void FlaecheneditorAufbauen(TRaster& fl);
+  void HydrologieSeite(bool kes, bool ker);
+  void TrockenwetterSeite(bool kes, bool ker);
+  void KonzentrationsSeite(bool ker);
+  void GanglinienSeite();
+  void ArtAnpassen(bool kes, bool ker);
   void FlaechenZeigen();
   void EditorOeffnen(bool neu);
   void NeueGanglinie(TRaster& r, const char* spalte, TGanglinienArt art);

@@ -41,7 +41,26 @@ void TFormKEZ::SeitenAufbauen() {
   if (const auto* k = dynamic_cast<const TKEZ*>(FKopie.get())) FAEs = k->AEs.Liste;
   SeiteZeigen(QStringLiteral("Hydraulik"), false);
 
-  // Sub-areas.
+  FlaechenSeite();
+  HydrologieSeite(kes, ker);
+  TrockenwetterSeite(kes, ker);
+  KonzentrationsSeite(ker);
+  GanglinienSeite();
+
+  // Detailed verification.
+  TRaster det = NeueSeite(QStringLiteral("det. Nachweis"), 6);
+  for (const char* s : {"N", "K", "PSIa", "MV", "BV"}) Feld(det, "CDSKEZ", s);
+
+  TRaster fd = NeueSeite(QStringLiteral("Abminderungswerte fD"), 7);
+  Hinweistext(fd,
+              QStringLiteral("Abminderungswerte fD der Teilflächen: 1,0 für Flächen, deren Abfluss "
+                             "vollständig in das Netz gelangt; kleinere Werte für Flächen mit "
+                             "Versickerung, Gründach oder Regenwassernutzung."));
+
+  ArtAnpassen(kes, ker);
+}
+
+void TFormKEZ::FlaechenSeite() {
   TRaster fl = NeueSeite(QStringLiteral("Flächen"), 1);
   FFlaechen = new QTreeWidget;
   FFlaechen->setObjectName(QStringLiteral("Teilflaechen"));
@@ -66,7 +85,19 @@ void TFormKEZ::SeitenAufbauen() {
   knopf(QStringLiteral("Löschen"), "FlaecheLoeschen", &TFormKEZ::FlaecheLoeschen);
   kl->addStretch(1);
   fl.Gitter->addWidget(FFlaechenKnoepfe, fl.Zeile++, 0, 1, 3);
-  // The editor panel.
+  FlaecheneditorAufbauen(fl);
+  FSummen = new QTreeWidget;
+  FSummen->setObjectName(QStringLiteral("Flaechensummen"));
+  FSummen->setHeaderLabels(
+      {QStringLiteral("Größe"), QStringLiteral("Wert"), QStringLiteral("Dimension")});
+  FSummen->setRootIsDecorated(false);
+  FSummen->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  FSummen->setMinimumHeight(150);
+  fl.Gitter->addWidget(FSummen, fl.Zeile++, 0, 1, 3);
+  FlaechenZeigen();
+}
+
+void TFormKEZ::FlaecheneditorAufbauen(TRaster& fl) {
   FEditor = new QGroupBox(QStringLiteral("Teilfläche"));
   FEditor->setObjectName(QStringLiteral("Flaecheneditor"));
   auto* eg = new QGridLayout(FEditor);
@@ -98,17 +129,9 @@ void TFormKEZ::SeitenAufbauen() {
   connect(ve, &QPushButton::clicked, this, &TFormKEZ::FlaecheVerwerfen);
   FEditor->hide();
   fl.Gitter->addWidget(FEditor, fl.Zeile++, 0, 1, 3);
-  FSummen = new QTreeWidget;
-  FSummen->setObjectName(QStringLiteral("Flaechensummen"));
-  FSummen->setHeaderLabels(
-      {QStringLiteral("Größe"), QStringLiteral("Wert"), QStringLiteral("Dimension")});
-  FSummen->setRootIsDecorated(false);
-  FSummen->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  FSummen->setMinimumHeight(150);
-  fl.Gitter->addWidget(FSummen, fl.Zeile++, 0, 1, 3);
-  FlaechenZeigen();
+}
 
-  // Hydrology.
+void TFormKEZ::HydrologieSeite(bool kes, bool ker) {
   TRaster hy = NeueSeite(QStringLiteral("Hydrologie"), 2);
   Feld(hy, "CDSKEZ", "NGM");
   Feld(hy, "CDSKEZ", "TF");
@@ -117,8 +140,9 @@ void TFormKEZ::SeitenAufbauen() {
   Feld(q1, "CDSKEZ", "Q1");
   if (!(Netz().ZEBEV == 1 && !kes)) q1.Gitter->parentWidget()->hide();
   if (ker) Feld(hy, "CDSKEZ", "QF", QStringLiteral("Fremdwasser QF"), QStringLiteral("l/s"));
+}
 
-  // Dry weather.
+void TFormKEZ::TrockenwetterSeite(bool kes, bool ker) {
   TRaster tw = NeueSeite(QStringLiteral("Trockenwetter"), 3);
   Feld(tw, "CDSKEZ", "ED");
   Feld(tw, "CDSKEZ", "WS");
@@ -130,8 +154,9 @@ void TFormKEZ::SeitenAufbauen() {
   TRaster trenn = Gruppe(tw, QStringLiteral("Regenwasser aus Trennsystemen"));
   Feld(trenn, "CDSKEZ", "PQRT24", QStringLiteral("Anteil PQRT24"));
   if (!kes) trenn.Gitter->parentWidget()->hide();
+}
 
-  // Concentrations.
+void TFormKEZ::KonzentrationsSeite(bool ker) {
   TRaster ko = NeueSeite(QStringLiteral("Konzentrationen"), 4);
   TRaster ch = Gruppe(ko, QStringLiteral("häusliches Schmutzwasser ch"));
   for (const char* s : {"CHBSB", "CHNH4", "CHPH", "CHCSB"}) Feld(ch, "CDSKEZ", s);
@@ -155,8 +180,9 @@ void TFormKEZ::SeitenAufbauen() {
     ch.Gitter->parentWidget()->hide();
     cg.Gitter->parentWidget()->hide();
   }
+}
 
-  // Hydrographs.
+void TFormKEZ::GanglinienSeite() {
   TRaster gl = NeueSeite(QStringLiteral("Ganglinien"), 5);
   const TReferenzListen& ref = FDok.Model().Referenz;
   QStringList sw, fw;
@@ -182,18 +208,9 @@ void TFormKEZ::SeitenAufbauen() {
       FPunkt->setText(QStringLiteral("x=%1 : y=%2")
                           .arg(QLocale().toString(x, 'f', 0), QLocale().toString(y, 'f', 3)));
     });
+}
 
-  // Detailed verification.
-  TRaster det = NeueSeite(QStringLiteral("det. Nachweis"), 6);
-  for (const char* s : {"N", "K", "PSIa", "MV", "BV"}) Feld(det, "CDSKEZ", s);
-
-  TRaster fd = NeueSeite(QStringLiteral("Abminderungswerte fD"), 7);
-  Hinweistext(fd,
-              QStringLiteral("Abminderungswerte fD der Teilflächen: 1,0 für Flächen, deren Abfluss "
-                             "vollständig in das Netz gelangt; kleinere Werte für Flächen mit "
-                             "Versickerung, Gründach oder Regenwassernutzung."));
-
-  // Kinds.
+void TFormKEZ::ArtAnpassen(bool kes, bool ker) {
   if (kes) {
     for (const char* s : {"Abminderungswerte fD", "Flächen", "Hydrologie", "det. Nachweis"})
       SeiteZeigen(QString::fromUtf8(s), false);
