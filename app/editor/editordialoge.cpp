@@ -138,33 +138,43 @@ TGrafikDialog::TGrafikDialog(std::vector<const TCadShape*> shapes, TDialoge& dia
                                QString::fromStdString(FShapes.front()->Name)
                          : QStringLiteral("Grafikeigenschaften markierte Komponenten"));
   bool punkte = false, texte = false, bilder = false;
-  const TCadShape* erste = nullptr;
   for (const TCadShape* s : FShapes) {
-    if (!erste) erste = s;
     punkte |= s->Typ() == "DOT";
     texte |= IstTextTyp(*s);
     bilder |= s->Typ() == "BMP";
   }
-  if (erste) {
-    FStart.X1 = erste->X1;
-    FStart.Y1 = erste->Y1;
-    FStart.X2 = erste->X2;
-    FStart.Y2 = erste->Y2;
-    FStart.LinienBreite = erste->Pen.Width;
-    FStart.LinienFarbe = erste->Pen.Color;
-    FStart.FuellFarbe = erste->Brush.Color;
-    FStart.FuellMuster = erste->Brush.Style;
-    FStart.Pfeile = erste->ShowArrows;
-    FStart.Schrift = erste->Font;
-    FStart.Text = QString::fromStdString(erste->Val);
-    if (erste->Typ() == "BMP") FStart.Bild = QString::fromStdString(erste->Val);
-  }
+  if (!FShapes.empty()) StartwerteVon(*FShapes.front());
   FWerte = FStart;
 
   auto* l = new QVBoxLayout(this);
   FSeiten = new QTabWidget(this);
   l->addWidget(FSeiten);
+  FSeiten->addTab(KoordinatenSeite(), QStringLiteral("Koordinaten"));
+  FSeiten->addTab(LinienSeite(punkte), QStringLiteral("Linien und Flächen"));
+  FSeiten->addTab(TextSeite(texte), QStringLiteral("Text"));
+  FSeiten->addTab(BildSeite(), QStringLiteral("Bild"));
+  FSeiten->setTabVisible(0, einzeln);
+  FSeiten->setTabVisible(3, bilder);
+  l->addWidget(Knoepfe(this));
+  resize(420, 300);
+}
 
+void TGrafikDialog::StartwerteVon(const TCadShape& erste) {
+  FStart.X1 = erste.X1;
+  FStart.Y1 = erste.Y1;
+  FStart.X2 = erste.X2;
+  FStart.Y2 = erste.Y2;
+  FStart.LinienBreite = erste.Pen.Width;
+  FStart.LinienFarbe = erste.Pen.Color;
+  FStart.FuellFarbe = erste.Brush.Color;
+  FStart.FuellMuster = erste.Brush.Style;
+  FStart.Pfeile = erste.ShowArrows;
+  FStart.Schrift = erste.Font;
+  FStart.Text = QString::fromStdString(erste.Val);
+  if (erste.Typ() == "BMP") FStart.Bild = QString::fromStdString(erste.Val);
+}
+
+QWidget* TGrafikDialog::KoordinatenSeite() {
   auto* koord = new QWidget;
   auto* kl = new QFormLayout(koord);
   const char* kn[] = {"X1", "Y1", "X2", "Y2"};
@@ -174,8 +184,10 @@ TGrafikDialog::TGrafikDialog(std::vector<const TCadShape*> shapes, TDialoge& dia
     FKoord[i]->setObjectName(QString::fromUtf8(kn[i]));
     kl->addRow(QString::fromUtf8(kn[i]), FKoord[i]);
   }
-  FSeiten->addTab(koord, QStringLiteral("Koordinaten"));
+  return koord;
+}
 
+QWidget* TGrafikDialog::LinienSeite(bool punkte) {
   auto* linien = new QWidget;
   auto* ll = new QFormLayout(linien);
   FBreite = new QSpinBox(linien);
@@ -197,31 +209,6 @@ TGrafikDialog::TGrafikDialog(std::vector<const TCadShape*> shapes, TDialoge& dia
   FPfeile->setChecked(FStart.Pfeile);
   FPfeile->setVisible(punkte);
   ll->addRow(FPfeile);
-  FSeiten->addTab(linien, QStringLiteral("Linien und Flächen"));
-
-  auto* text = new QWidget;
-  auto* tl = new QFormLayout(text);
-  FSchrift = new QPushButton(QStringLiteral("Schriftart ..."), text);
-  tl->addRow(FSchrift);
-  FText = new QLineEdit(FStart.Text, text);
-  FText->setObjectName(QStringLiteral("Text"));
-  FText->setEnabled(texte);
-  tl->addRow(QStringLiteral("Text"), FText);
-  FSeiten->addTab(text, QStringLiteral("Text"));
-
-  auto* bild = new QWidget;
-  auto* bl = new QVBoxLayout(bild);
-  auto* laden = new QPushButton(QStringLiteral("Bild laden ..."), bild);
-  FBildName = new QLabel(FStart.Bild, bild);
-  bl->addWidget(laden);
-  bl->addWidget(FBildName);
-  bl->addStretch();
-  FSeiten->addTab(bild, QStringLiteral("Bild"));
-
-  FSeiten->setTabVisible(0, einzeln);
-  FSeiten->setTabVisible(3, bilder);
-  l->addWidget(Knoepfe(this));
-
   connect(FLinienFarbe, &QPushButton::clicked, this, [this] {
     const QColor c = QColorDialog::getColor(Farbe(FWerte.LinienFarbe), this);
     if (c.isValid()) SetzeLinienFarbe(Bgr(c));
@@ -230,28 +217,53 @@ TGrafikDialog::TGrafikDialog(std::vector<const TCadShape*> shapes, TDialoge& dia
     const QColor c = QColorDialog::getColor(Farbe(FWerte.FuellFarbe), this);
     if (c.isValid()) SetzeFuellFarbe(Bgr(c));
   });
-  connect(FSchrift, &QPushButton::clicked, this, [this] {
-    bool ok = false;
-    QFont f(QString::fromStdString(FWerte.Schrift.Name), FWerte.Schrift.Size);
-    f.setBold(FWerte.Schrift.Fett);
-    f.setItalic(FWerte.Schrift.Kursiv);
-    const QFont neu = QFontDialog::getFont(&ok, f, this);
-    if (!ok) return;
-    TSchrift s = FWerte.Schrift;
-    s.Name = neu.family().toStdString();
-    s.Size = std::max(6, neu.pointSize());
-    s.Fett = neu.bold();
-    s.Kursiv = neu.italic();
-    s.Unterstrichen = neu.underline();
-    s.Durchgestrichen = neu.strikeOut();
-    SetzeSchrift(s);
-  });
+  return linien;
+}
+
+QWidget* TGrafikDialog::TextSeite(bool texte) {
+  auto* text = new QWidget;
+  auto* tl = new QFormLayout(text);
+  FSchrift = new QPushButton(QStringLiteral("Schriftart ..."), text);
+  tl->addRow(FSchrift);
+  FText = new QLineEdit(FStart.Text, text);
+  FText->setObjectName(QStringLiteral("Text"));
+  FText->setEnabled(texte);
+  tl->addRow(QStringLiteral("Text"), FText);
+  connect(FSchrift, &QPushButton::clicked, this, [this] { SchriftWaehlen(); });
+  return text;
+}
+
+void TGrafikDialog::SchriftWaehlen() {
+  bool ok = false;
+  QFont f(QString::fromStdString(FWerte.Schrift.Name), FWerte.Schrift.Size);
+  f.setBold(FWerte.Schrift.Fett);
+  f.setItalic(FWerte.Schrift.Kursiv);
+  const QFont neu = QFontDialog::getFont(&ok, f, this);
+  if (!ok) return;
+  TSchrift s = FWerte.Schrift;
+  s.Name = neu.family().toStdString();
+  s.Size = std::max(6, neu.pointSize());
+  s.Fett = neu.bold();
+  s.Kursiv = neu.italic();
+  s.Unterstrichen = neu.underline();
+  s.Durchgestrichen = neu.strikeOut();
+  SetzeSchrift(s);
+}
+
+QWidget* TGrafikDialog::BildSeite() {
+  auto* bild = new QWidget;
+  auto* bl = new QVBoxLayout(bild);
+  auto* laden = new QPushButton(QStringLiteral("Bild laden ..."), bild);
+  FBildName = new QLabel(FStart.Bild, bild);
+  bl->addWidget(laden);
+  bl->addWidget(FBildName);
+  bl->addStretch();
   connect(laden, &QPushButton::clicked, this, [this] {
     const QString d = FDialoge.DateiOeffnen(this, QStringLiteral("Bild laden"),
                                             QStringLiteral("Bilder (*.bmp *.ico *.emf)"));
     if (!d.isEmpty()) SetzeBild(d);
   });
-  resize(420, 300);
+  return bild;
 }
 
 void TGrafikDialog::FarbeZeigen(QPushButton* b, int farbe) {

@@ -119,6 +119,15 @@ class TGrafikDialog : public QDialog {
   QPushButton* FSchrift;
   QLineEdit* FText;
   QLabel* FBildName;
+  // The values of the first shape, which the dialog starts from.
+  void StartwerteVon(const TCadShape& erste);
+  // The pages (punkte: the arrows of dots offered; texte: the text editable).
+  QWidget* KoordinatenSeite();
+  QWidget* LinienSeite(bool punkte);
+  QWidget* TextSeite(bool texte);
+  QWidget* BildSeite();
+  // The font dialog of "Schriftart ...".
+  void SchriftWaehlen();
   void FarbeZeigen(QPushButton* b, int farbe);
 };
 

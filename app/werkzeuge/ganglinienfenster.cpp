@@ -91,7 +91,26 @@ TFormGanglinien::TFormGanglinien(TDokument& dok, TGanglinienArt art, TDialoge& d
   setWindowTitle(QStringLiteral("Ganglinieneditor"));
   RechnerOeffnen = [this] { TCalculator::Instanz(FDialoge).Zeigen(); };
   auto* haupt = new QVBoxLayout(this);
+  haupt->addLayout(KopfAufbauen());
+  FSeiten = new QTabWidget(this);
+  FSeiten->addTab(SeiteAufbauen(art), QString::fromUtf8(FEditor.Titel()));
+  haupt->addWidget(FSeiten, 1);
+  haupt->addLayout(KnoepfeAufbauen());
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(f1, &QShortcut::activated, this,
+          [this] { ZeigeHilfe(this, QStringLiteral("ganglinien")); });
 
+  connect(FBasis, &QComboBox::currentIndexChanged, this, [this](int i) {
+    FEditor.LadeBasis(i);
+    Aktualisieren();
+  });
+  connect(FName, &QLineEdit::textChanged, this,
+          [this](const QString& t) { FEditor.Name = t.toStdString(); });
+  Aktualisieren();
+  resize(sizeHint().expandedTo(QSize(940, 600)));
+}
+
+QGridLayout* TFormGanglinien::KopfAufbauen() {
   auto* kopf = new QGridLayout;
   kopf->addWidget(new QLabel(QStringLiteral("ausgehend von Ganglinie"), this), 0, 0);
   FBasis = new QComboBox(this);
@@ -109,9 +128,10 @@ TFormGanglinien::TFormGanglinien(TDokument& dok, TGanglinienArt art, TDialoge& d
   FName->setMaxLength(static_cast<int>(TGanglinienEditor::kMaxName));
   kopf->addWidget(FName, 1, 1, 1, 2);
   kopf->setColumnStretch(3, 1);
-  haupt->addLayout(kopf);
+  return kopf;
+}
 
-  FSeiten = new QTabWidget(this);
+QWidget* TFormGanglinien::SeiteAufbauen(TGanglinienArt art) {
   auto* seite = new QWidget(FSeiten);
   auto* zeile = new QHBoxLayout(seite);
   auto* links = new QVBoxLayout;
@@ -167,9 +187,10 @@ TFormGanglinien::TFormGanglinien(TDokument& dok, TGanglinienArt art, TDialoge& d
       FTabelle->verticalHeader()->defaultSectionSize() * FTabelle->rowCount() +
       FTabelle->horizontalHeader()->sizeHint().height() + 2 * FTabelle->frameWidth() + 2);
   zeile->addWidget(FTabelle);
-  FSeiten->addTab(seite, QString::fromUtf8(FEditor.Titel()));
-  haupt->addWidget(FSeiten, 1);
+  return seite;
+}
 
+QHBoxLayout* TFormGanglinien::KnoepfeAufbauen() {
   auto* knoepfe = new QHBoxLayout;
   auto knopf = [&](const QString& text, auto aktion) {
     auto* k = new QPushButton(text, this);
@@ -186,19 +207,7 @@ TFormGanglinien::TFormGanglinien(TDokument& dok, TGanglinienArt art, TDialoge& d
   knoepfe->addStretch(1);
   knopf(QStringLiteral("&OK"), [this] { Ok(); })->setDefault(true);
   knopf(QStringLiteral("&Abbrechen"), [this] { reject(); });
-  haupt->addLayout(knoepfe);
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(f1, &QShortcut::activated, this,
-          [this] { ZeigeHilfe(this, QStringLiteral("ganglinien")); });
-
-  connect(FBasis, &QComboBox::currentIndexChanged, this, [this](int i) {
-    FEditor.LadeBasis(i);
-    Aktualisieren();
-  });
-  connect(FName, &QLineEdit::textChanged, this,
-          [this](const QString& t) { FEditor.Name = t.toStdString(); });
-  Aktualisieren();
-  resize(sizeHint().expandedTo(QSize(940, 600)));
+  return knoepfe;
 }
 
 void TFormGanglinien::Aktualisieren() {

@@ -12,6 +12,8 @@
 #include "tools/ganglinieneditor.h"
 
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QTabWidget;
 class QTableWidget;
@@ -60,6 +62,11 @@ class TFormGanglinien : public QDialog {
   std::function<void()> RechnerOeffnen;
 
  private:
+  // The parts of the window, top to bottom: the base hydrograph and the
+  // new name, the page with the chart, its arrows and the table, the buttons.
+  QGridLayout* KopfAufbauen();
+  QWidget* SeiteAufbauen(TGanglinienArt art);
+  QHBoxLayout* KnoepfeAufbauen();
   void Aktualisieren();
   void Drucken();
 

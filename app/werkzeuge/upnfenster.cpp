@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "app/basis/dialoge.h"
 #include "app/basis/hilfe.h"
@@ -43,7 +44,21 @@ TCalculator::TCalculator(TDialoge& dialoge, QWidget* eltern)
     : QDialog(eltern), FDialoge(dialoge), FR(Dezimaltrenner()) {
   setWindowTitle(QStringLiteral("UPN-Rechner"));
   auto* haupt = new QVBoxLayout(this);
+  haupt->addWidget(StapelAufbauen());
+  haupt->addLayout(WinkelUndBasenAufbauen());
+  haupt->addLayout(TastenAufbauen());
+  haupt->addLayout(BefehleAufbauen());
+  FStatus = new QLabel(this);
+  FStatus->setFrameShape(QFrame::StyledPanel);
+  FStatus->setFrameShadow(QFrame::Sunken);
+  FStatus->setMinimumHeight(fontMetrics().height() + 6);
+  haupt->addWidget(FStatus);
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(f1, &QShortcut::activated, this, [this] { ZeigeHilfe(this, QStringLiteral("upn")); });
+  Anzeigen();
+}
 
+QGroupBox* TCalculator::StapelAufbauen() {
   auto* stapel = new QGroupBox(QStringLiteral("Stack"), this);
   auto* sr = new QGridLayout(stapel);
   auto feld = [&](const char* name, int zeile, bool lesen) {
@@ -66,8 +81,10 @@ TCalculator::TCalculator(TDialoge& dialoge, QWidget* eltern)
     FHex->setText(Q(FR.Hex()));
     FBin->setText(Q(FR.Bin()));
   });
-  haupt->addWidget(stapel);
+  return stapel;
+}
 
+QHBoxLayout* TCalculator::WinkelUndBasenAufbauen() {
   auto* zweite = new QHBoxLayout;
   auto* winkel = new QGroupBox(QStringLiteral("Winkel"), this);
   auto* wl = new QHBoxLayout(winkel);
@@ -99,27 +116,31 @@ TCalculator::TCalculator(TDialoge& dialoge, QWidget* eltern)
   basen->addWidget(FHex, 0, 1);
   basen->addWidget(FBin, 1, 1);
   zweite->addLayout(basen, 1);
-  haupt->addLayout(zweite);
+  return zweite;
+}
 
+QPushButton* TCalculator::Taste(QGridLayout* tasten, const QString& text, int zeile, int spalte,
+                                std::function<void()> aktion, int breite) {
+  auto* k = new QPushButton(text, this);
+  k->setAutoDefault(false);
+  k->setFocusPolicy(Qt::NoFocus);
+  k->setMinimumWidth(52);
+  connect(k, &QPushButton::clicked, this, [this, aktion] {
+    aktion();
+    Anzeigen();
+    XWaehlen();
+  });
+  tasten->addWidget(k, zeile, spalte, 1, breite);
+  FKnoepfe[text] = k;
+  return k;
+}
+
+QGridLayout* TCalculator::TastenAufbauen() {
   using F = TUpnFunktion;
   auto* tasten = new QGridLayout;
   tasten->setSpacing(3);
-  auto knopf = [&](const QString& text, int zeile, int spalte, auto aktion, int breite = 1) {
-    auto* k = new QPushButton(text, this);
-    k->setAutoDefault(false);
-    k->setFocusPolicy(Qt::NoFocus);
-    k->setMinimumWidth(52);
-    connect(k, &QPushButton::clicked, this, [this, aktion] {
-      aktion();
-      Anzeigen();
-      XWaehlen();
-    });
-    tasten->addWidget(k, zeile, spalte, 1, breite);
-    FKnoepfe[text] = k;
-    return k;
-  };
   auto funktion = [&](const char* text, int zeile, int spalte, F f) {
-    knopf(QString::fromUtf8(text), zeile, spalte, [this, f] { FR.Funktion(f); });
+    Taste(tasten, QString::fromUtf8(text), zeile, spalte, [this, f] { FR.Funktion(f); });
   };
   // Functions on the left, digits and operations on the right.
   const struct {
@@ -143,22 +164,24 @@ TCalculator::TCalculator(TDialoge& dialoge, QWidget* eltern)
       if (t.isEmpty()) continue;
       if (t == QStringLiteral(",")) t = QString(QChar(Dezimaltrenner()));
       const char c = t.at(0).toLatin1();
-      knopf(t, z, 5 + s, [this, c] { FR.Ziffer(c); });
+      Taste(tasten, t, z, 5 + s, [this, c] { FR.Ziffer(c); });
     }
   funktion("±", 3, 7, F::Vorzeichen);
   funktion("/", 0, 8, F::Durch);
   funktion("x", 1, 8, F::Mal);
   funktion("-", 2, 8, F::Minus);
   funktion("+", 3, 8, F::Plus);
-  knopf(
-      QStringLiteral("Enter "), 4, 5, [this] { FR.Enter(); }, 4);
-  knopf(QStringLiteral("g"), 5, 5, [this] { FR.Taste('g'); });
-  knopf(QStringLiteral("π"), 5, 6, [this] {
+  Taste(
+      tasten, QStringLiteral("Enter "), 4, 5, [this] { FR.Enter(); }, 4);
+  Taste(tasten, QStringLiteral("g"), 5, 5, [this] { FR.Taste('g'); });
+  Taste(tasten, QStringLiteral("π"), 5, 6, [this] {
     FR.Taste('p');
   })->setToolTip(QStringLiteral("Kreiszahl Pi (Taste p)"));
   FKnoepfe[QStringLiteral("g")]->setToolTip(QStringLiteral("Erdbeschleunigung 9,81 (Taste g)"));
-  haupt->addLayout(tasten);
+  return tasten;
+}
 
+QHBoxLayout* TCalculator::BefehleAufbauen() {
   auto* unten = new QHBoxLayout;
   auto befehl = [&](const char* text, auto aktion) {
     auto* k = new QPushButton(QString::fromUtf8(text), this);
@@ -173,15 +196,7 @@ TCalculator::TCalculator(TDialoge& dialoge, QWidget* eltern)
   unten->addStretch(1);
   befehl("&Hilfe", [this] { ZeigeHilfe(this, QStringLiteral("upn")); });
   befehl("&Schließen", [this] { hide(); });
-  haupt->addLayout(unten);
-  FStatus = new QLabel(this);
-  FStatus->setFrameShape(QFrame::StyledPanel);
-  FStatus->setFrameShadow(QFrame::Sunken);
-  FStatus->setMinimumHeight(fontMetrics().height() + 6);
-  haupt->addWidget(FStatus);
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(f1, &QShortcut::activated, this, [this] { ZeigeHilfe(this, QStringLiteral("upn")); });
-  Anzeigen();
+  return unten;
 }
 
 QLineEdit* TCalculator::Register(char name) const {

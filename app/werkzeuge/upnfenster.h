@@ -4,10 +4,14 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <map>
 
 #include "tools/upn.h"
 
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,6 +47,15 @@ class TCalculator : public QDialog {
   void showEvent(QShowEvent* e) override;
 
  private:
+  // The parts of the window, top to bottom: the stack with X, the angle
+  // unit beside Hex and Bin, the keys, the command buttons.
+  QGroupBox* StapelAufbauen();
+  QHBoxLayout* WinkelUndBasenAufbauen();
+  QGridLayout* TastenAufbauen();
+  QHBoxLayout* BefehleAufbauen();
+  // A key of the pad: aktion, then the registers shown and X selected.
+  QPushButton* Taste(QGridLayout* tasten, const QString& text, int zeile, int spalte,
+                     std::function<void()> aktion, int breite = 1);
   void Anzeigen();  // the registers, Hex, Bin and status from the logic
   void XWaehlen();  // X focused with its text selected
   void Kopieren();
