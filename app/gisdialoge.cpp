@@ -11,7 +11,7 @@
 
 #include "app/basis/dialoge.h"
 #include "austausch/gebiete_import.h"
-#include "cli/gis.h"
+#include "austausch/netz_export.h"
 #include "document/dokument.h"
 #include "model/elementarten.h"
 #include "storage/projektdatei.h"
@@ -138,8 +138,8 @@ TGebieteImportDlg::TGebieteImportDlg(TDokument& dok, TDialoge& dialoge, QWidget*
   form->addRow(QStringLiteral("&Einwohner aus Feld:"), FEinwohner);
   FTyp = new QComboBox(this);
   // The sewer nets a catchment can be imported as, by caption and code.
-  for (const TElementTyp t : {TElementTyp::KEM, TElementTyp::KES, TElementTyp::KER}) {
-    const TElementArt& a = ElementArt(t);
+  for (const TElementArt& a : ElementArten()) {
+    if (!IstKanalnetz(a.Art)) continue;
     FTyp->addItem(QString::fromUtf8(a.Bezeichnung.data(), std::ssize(a.Bezeichnung)),
                   QString::fromUtf8(a.Code().data(), std::ssize(a.Code())));
   }

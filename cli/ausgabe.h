@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "austausch/tabellentext.h"
 #include "model/network.h"
 
 namespace t21 {
@@ -19,8 +20,5 @@ bool FormatAusText(const std::string& s, Format& f);
 // element's messages. Gathers each element's inflow, hence the model is not
 // const. Returns the number of elements with messages.
 int SchreibeVerifikation(TM3Model& m, Format f, std::ostream& out);
-
-std::string JsonText(const std::string& s);
-std::string JsonZahl(double v);
 
 }  // namespace t21

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "austausch/netz_export.h"
 #include "cli/abgleich.h"
 #include "cli/ausgabe.h"
 #include "cli/beispiel.h"
@@ -18,6 +19,7 @@
 #include "cli/script_befehle.h"
 #include "cli/simulieren.h"
 #include "cli/varianten.h"
+#include "model/elementarten.h"
 #include "model/regen.h"
 #include "simulation/regengenerator.h"
 #include "storage/export_csv.h"
@@ -273,8 +275,10 @@ void ImportBefehle(CLI::App& app, TAufruf& a) {
   i->add_option("--befestigt", q.BefestigtFeld,
                 "Feld mit dem Befestigungsgrad in % (ohne: die Spaltenvorgabe)");
   i->add_option("--einwohner", q.EinwohnerFeld, "Feld mit der Einwohnerzahl");
-  i->add_option("--typ", a.Gebiete.Typ, "Art der Einzugsgebiete")
-      ->check(CLI::IsMember({"KEM", "KES", "KER"}));
+  std::vector<std::string> netze;
+  for (const TElementArt& k : ElementArten())
+    if (IstKanalnetz(k.Art)) netze.emplace_back(k.Code());
+  i->add_option("--typ", a.Gebiete.Typ, "Art der Einzugsgebiete")->check(CLI::IsMember(netze));
   i->add_option("--nach", a.Gebiete.Nach, "Element, in das die Einzugsgebiete entwässern");
 
   a.Convert = app.add_subcommand(

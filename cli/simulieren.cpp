@@ -10,8 +10,9 @@
 #include <filesystem>
 #include <variant>
 
+#include "austausch/netz_export.h"
 #include "austausch/sqlite_ergebnisse.h"
-#include "cli/gis.h"
+#include "austausch/tabellentext.h"
 #include "model/format.h"
 #include "model/regen.h"
 #include "simulation/ereignis.h"
@@ -87,54 +88,6 @@ bool ZeitraumDerRegenreihen(TM3Model& m, TDateTime& von, TDateTime& bis, std::os
   return gefunden;
 }
 
-// A value for tools: numbers in full precision with a decimal point, dates
-// as ISO 8601, texts as they are (as JSON texts for json).
-std::string Maschinenwert(const TFeld& f, const TWert& w, bool json) {
-  if (IstNull(w)) return json ? "null" : "";
-  if (f.Typ == TFeldTyp::Date) {
-    const std::string t = IsoText(AlsZahl(w));
-    return json ? JsonText(t) : t;
-  }
-  if (const auto* b = std::get_if<bool>(&w)) return *b ? "true" : "false";
-  if (const auto* i = std::get_if<int32_t>(&w)) return std::to_string(*i);
-  if (const auto* d = std::get_if<double>(&w)) {
-    if (json && !std::isfinite(*d)) return "null";
-    return AlsText(w);
-  }
-  std::string t = AlsText(w);
-  if (json) return JsonText(t);
-  for (char& c : t)
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  return t;
-}
-
-void Tabellenzeilen(const TTabelle& t, Format f, std::ostream& out) {
-  const TSchema& s = t.Schema();
-  if (f == Format::Tsv) {
-    out << s.Name;
-    for (const TFeld& feld : s.Felder) out << "\t" << feld.Name;
-    out << "\n";
-    for (int z = 0; z < t.Anzahl(); ++z) {
-      out << s.Name;
-      for (int i = 0; i < t.Spalten(); ++i)
-        out << "\t" << Maschinenwert(s.Felder[static_cast<size_t>(i)], t.Wert(z, i), false);
-      out << "\n";
-    }
-    return;
-  }
-  out << JsonText(s.Name) << ":[";
-  for (int z = 0; z < t.Anzahl(); ++z) {
-    out << (z ? ",\n" : "\n") << "{";
-    for (int i = 0; i < t.Spalten(); ++i) {
-      const TFeld& feld = s.Felder[static_cast<size_t>(i)];
-      out << (i ? "," : "") << JsonText(feld.Name) << ":"
-          << Maschinenwert(feld, t.Wert(z, i), true);
-    }
-    out << "}";
-  }
-  out << "]";
-}
-
 void Bewertungen(const TDataModule2& dm, std::ostream& out) {
   const TTabelle& h = dm.CDSHDAbfluss;
   const TTabelle& d = dm.CDSHDAuswertung;
@@ -196,14 +149,10 @@ void SchreibeErgebnisse(const TDataModule2& dm, Format f, std::ostream& out) {
     out << "\nSystemereignisse: " << dm.CDSEreignisse.Anzahl() << "\n";
     return;
   }
-  if (f == Format::Json) out << "{";
-  bool erste = true;
-  for (const TTabelle* t : dm.Tabellen()) {
-    if (f == Format::Json) out << (erste ? "\n" : ",\n");
-    erste = false;
-    Tabellenzeilen(*t, f, out);
-  }
-  if (f == Format::Json) out << "\n}\n";
+  if (f == Format::Json)
+    ErgebnistabellenAlsJson(dm, out);
+  else
+    ErgebnistabellenAlsTsv(dm, out);
 }
 
 int ZeigeErgebnisse(const std::string& datei, Format f, std::ostream& out, std::ostream& err) {

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "austausch/netz_export.h"
 #include "cli/gis.h"
 #include "cli/simulieren.h"
 #include "hilfen.h"

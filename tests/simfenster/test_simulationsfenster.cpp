@@ -32,7 +32,7 @@
 #include "app/simulation/simulationsfenster.h"
 #include "app/vorschau/auswahldialog.h"
 #include "app/vorschau/druckvorschau.h"
-#include "cli/simulieren.h"
+#include "austausch/tabellentext.h"
 #include "document/dokument.h"
 #include "qtsupport/falsche_dialoge.h"
 #include "report/eingabedaten.h"
@@ -45,7 +45,7 @@ namespace {
 
 std::string Json(const TDataModule2& dm) {
   std::ostringstream s;
-  SchreibeErgebnisse(dm, Format::Json, s);
+  ErgebnistabellenAlsJson(dm, s);
   return s.str();
 }
 
