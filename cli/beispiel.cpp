@@ -1,5 +1,6 @@
 #include "cli/beispiel.h"
 
+#include "cad/arten.h"
 #include "storage/elementbauer.h"
 
 namespace t21 {
@@ -18,12 +19,13 @@ TAE Flaeche(const char* name, double ae, int b, int kategorie, double fD) {
 }  // namespace
 
 void BaueBeispielnetz(TM3Model& m) {
+  using enum TElementTyp;
   TNET& net = m.Netz();
   net.ProjektName = "Beispiel Tamkor21";
   net.Nummer = "2026-001";
   EncodeDate(2026, 1, 15, net.Datum);
 
-  auto* altstadt = m.CreateNewShape("KEM", "Altstadt", 0, 200);
+  auto* altstadt = m.CreateNewShape(Typcode(KEM), "Altstadt", 0, 200);
   auto& a = dynamic_cast<TKEM&>(*TM3Model::ElementOf(altstadt));
   TElementBauer(a).Setze(
       {{"CHBSB", 400}, {"CHNH4", 60}, {"CHAFS", 0},  {"CHPH", 7.5},  {"CHCSB", 800}, {"CGBSB", 300},
@@ -33,7 +35,7 @@ void BaueBeispielnetz(TM3Model& m) {
        {"N", 3},       {"K", 5},      {"PSIa", 0.3}, {"MV", 2},      {"BV", 0.5}});
   a.AEs.Liste = {Flaeche("Dachflächen", 20, 50, 2, 1.0), Flaeche("Höfe", 10, 30, 1, 0.8)};
 
-  auto* neubau = m.CreateNewShape("KEM", "Neubaugebiet", 0, 100);
+  auto* neubau = m.CreateNewShape(Typcode(KEM), "Neubaugebiet", 0, 100);
   auto& b = dynamic_cast<TKEM&>(*TM3Model::ElementOf(neubau));
   TElementBauer(b).Setze(
       {{"CHBSB", 400}, {"CHNH4", 60}, {"CHAFS", 0},  {"CHPH", 7.5}, {"CHCSB", 800}, {"CGBSB", 0},
@@ -43,7 +45,7 @@ void BaueBeispielnetz(TM3Model& m) {
        {"N", 3},       {"K", 5},      {"PSIa", 0.3}, {"MV", 2},     {"BV", 0.5}});
   b.AEs.Liste = {Flaeche("Wohnstraßen", 15, 45, 2, 1.0)};
 
-  auto* gewerbe = m.CreateNewShape("KES", "Gewerbe", 0, 0);
+  auto* gewerbe = m.CreateNewShape(Typcode(KES), "Gewerbe", 0, 0);
   auto& g = dynamic_cast<TKES&>(*TM3Model::ElementOf(gewerbe));
   TElementBauer(g).Setze(
       {{"CHBSB", 400}, {"CHNH4", 60}, {"CHAFS", 0}, {"CHPH", 7.5}, {"CHCSB", 800},
@@ -53,9 +55,9 @@ void BaueBeispielnetz(TM3Model& m) {
        {"PQRT24", 10}, {"PSIb", 0.9}, {"SWGL", 0},  {"FWGL", 0},   {"N", 3},
        {"K", 5},       {"PSIa", 0.3}, {"MV", 2},    {"BV", 0.5}});
 
-  auto* sammler = m.CreateNewShape("CON", "Sammler", 100, 150);
+  auto* sammler = m.CreateNewShape(Typcode(CON), "Sammler", 100, 150);
   dynamic_cast<TCON&>(*TM3Model::ElementOf(sammler)).TF = 5;
-  auto* rueb = m.CreateNewShape("RUB", "RÜB Mitte", 200, 150);
+  auto* rueb = m.CreateNewShape(Typcode(RUB), "RÜB Mitte", 200, 150);
   TElementBauer(dynamic_cast<TRUB&>(*TM3Model::ElementOf(rueb)))
       .Setze({{"QM", 40},
               {"MaxQKUE", 999999},
@@ -66,7 +68,7 @@ void BaueBeispielnetz(TM3Model& m) {
               {"O2DefizitKUE", 10},
               {"rkrit", 15},
               {"xDI", 0}});
-  auto* est = m.CreateNewShape("EST", "Einleitung Mühlbach", 300, 150);
+  auto* est = m.CreateNewShape(Typcode(EST), "Einleitung Mühlbach", 300, 150);
   // Mühlbach: trapezoid 2 m wide at the bottom, 1,2 m deep, 5 m wide at the
   // top, 1 500 m reach with 5 m fall; 12 km2 natural catchment.
   TElementBauer(dynamic_cast<TEST&>(*TM3Model::ElementOf(est)), net)
@@ -109,7 +111,7 @@ void BaueBeispielnetz(TM3Model& m) {
               {"QD", 0},
               {"Volumen", 0},
               {"Salmoniden", false}});
-  auto* reg = m.CreateNewShape("REG", "Regenschreiber 1", 0, 300);
+  auto* reg = m.CreateNewShape(Typcode(REG), "Regenschreiber 1", 0, 300);
 
   altstadt->SetParent(sammler);
   neubau->SetParent(sammler);

@@ -37,6 +37,7 @@
 #include "app/basis/zahlenformat.h"
 #include "app/vorschau/auswahldialog.h"
 #include "app/vorschau/druckvorschau.h"
+#include "cad/arten.h"
 #include "document/dokument.h"
 #include "report/ergebnisbericht.h"
 #include "simulation/ereignis.h"
@@ -133,28 +134,37 @@ QString AlleText(TListe l) {
   }
 }
 
-// The group entries and their type codes.
+// The group entries and the type codes of their kinds ("***": the rows of
+// the whole system).
 struct TGruppe {
   const char* Text;
   std::vector<std::string> Typen;
 };
+std::vector<std::string> Codes(std::initializer_list<TElementTyp> arten) {
+  std::vector<std::string> r;
+  for (const TElementTyp a : arten) r.push_back(Typcode(a));
+  return r;
+}
 const std::vector<TGruppe>& Gruppen() {
+  using enum TElementTyp;
   static const std::vector<TGruppe> g{
-      {"Gesamtsystem", {"***"}}, {"alle Netze", {"KEM", "KES", "KER"}},
-      {"SW-Netze", {"KES"}},     {"RW-Netze", {"KER"}},
-      {"MW-Netze", {"KEM"}},     {"alle Entlastungsbauwerke", {"RUB", "RU", "RKB"}},
-      {"RÜB", {"RUB"}},          {"RÜ", {"RU"}},
-      {"RKB", {"RKB"}},          {"Maßnahmen", {"OMA"}},
-      {"Kläranlagen", {"KLG"}},  {"Einleitungsstellen", {"EST"}},
-      {"Connectoren", {"CON"}}};
+      {"Gesamtsystem", {"***"}},     {"alle Netze", Codes({KEM, KES, KER})},
+      {"SW-Netze", Codes({KES})},    {"RW-Netze", Codes({KER})},
+      {"MW-Netze", Codes({KEM})},    {"alle Entlastungsbauwerke", Codes({RUB, RU, RKB})},
+      {"RÜB", Codes({RUB})},         {"RÜ", Codes({RU})},
+      {"RKB", Codes({RKB})},         {"Maßnahmen", Codes({OMA})},
+      {"Kläranlagen", Codes({KLG})}, {"Einleitungsstellen", Codes({EST})},
+      {"Connectoren", Codes({CON})}};
   return g;
 }
 
-// The type codes a results file may name for its animation element.
-bool BekannterTyp(const std::string& t) {
-  static const std::set<std::string> k{"REG", "KES", "KEM", "KER", "RU",  "RUB",
-                                       "RKB", "OMA", "CON", "KLG", "EST", "AEO"};
-  return k.count(t) > 0;
+// The kind of the animation element a report names: of loaded results only
+// the kinds a run animates, else any kind; nullptr for an unknown code.
+const TShapeArt* AnimationsArt(const std::string& code, bool geladen) {
+  using enum TElementTyp;
+  static constexpr TArtMenge kAnimiert{REG, KES, KEM, KER, RU, RUB, RKB, OMA, CON, KLG, EST, AEO};
+  const TShapeArt* a = ShapeArtVon(code);
+  return a && (!geladen || kAnimiert.Enthaelt(a->Art)) ? a : nullptr;
 }
 
 QString Endung(const QString& datei) {
@@ -1036,13 +1046,16 @@ void TErgebnisBrowser::LaufUebernehmen(TDataModule2 tabellen,
 
 void TErgebnisBrowser::AusReport(bool geladen) {
   FAnimationName.clear();
-  FAnimationTyp.clear();
+  FAnimationArt.reset();
   const TTabelle& r = FErgebnisse.CDSReport;
   // Of loaded results only a known type code names the animation element.
-  if (r.Anzahl() > 0 && AlsText(r.Wert(r.Anzahl() - 1, "S3")) == "Animationsobjekt" &&
-      (!geladen || BekannterTyp(AlsText(r.Wert(r.Anzahl() - 1, "S2"))))) {
-    FAnimationName = AlsText(r.Wert(r.Anzahl() - 1, "S1"));
-    FAnimationTyp = AlsText(r.Wert(r.Anzahl() - 1, "S2"));
+  if (r.Anzahl() > 0 && AlsText(r.Wert(r.Anzahl() - 1, "S3")) == "Animationsobjekt") {
+    const std::string code = AlsText(r.Wert(r.Anzahl() - 1, "S2"));
+    const TShapeArt* art = AnimationsArt(code, geladen);
+    if (art || !geladen) {
+      FAnimationName = AlsText(r.Wert(r.Anzahl() - 1, "S1"));
+      if (art) FAnimationArt = art->Art;
+    }
   }
   if (geladen) FDtMin = 5;
   for (int z = 0; z < r.Anzahl(); ++z)
@@ -1087,15 +1100,16 @@ void TErgebnisBrowser::AnimationZeichnen() {
     c.addAxis(y, Qt::AlignLeft);
   }
   c.setTitle(QString::fromStdString(FAnimationName));
-  const bool bauwerk = FAnimationTyp == "RUB" || FAnimationTyp == "RU" || FAnimationTyp == "RKB" ||
-                       FAnimationTyp == "OMA" || FAnimationTyp == "EST";
+  // Structures, measures and discharge points play throttle, overflows and
+  // storage; a discharge point's third series is its river.
+  using enum TElementTyp;
+  const auto ist = [this](TArtMenge m) { return FAnimationArt && m.Enthaelt(*FAnimationArt); };
   QStringList titel;
-  if (bauwerk)
+  if (ist({RUB, RU, RKB, OMA, EST}))
     titel << "Zufluss [l/s]"
           << "Drossel [l/s]"
-          << "BÜ [l/s]" << (FAnimationTyp == "EST" ? "HQ1 + QE [l/s]" : "KÜ [l/s]")
-          << "Speicher [cbm]";
-  else if (FAnimationTyp == "REG")
+          << "BÜ [l/s]" << (ist({EST}) ? "HQ1 + QE [l/s]" : "KÜ [l/s]") << "Speicher [cbm]";
+  else if (ist({REG}))
     titel << "N [mm/min]"
           << "Verdunstung [mm/min]";
   else

@@ -12,11 +12,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/simulation/diagramme.h"
 #include "app/simulation/ergebnismodell.h"
+#include "cad/arten.h"
 #include "report/eingabedaten.h"
 #include "report/ergebnisbericht.h"
 #include "simulation/ergebnisse.h"
@@ -166,7 +168,8 @@ class TErgebnisBrowser : public QSplitter {
   QCheckBox* FLogarithmisch = nullptr;
   QLabel* FLegende = nullptr;  // of the dose charts
   // The animation element of the results shown: name and type code.
-  std::string FAnimationName, FAnimationTyp;
+  std::string FAnimationName;
+  std::optional<TElementTyp> FAnimationArt;  // the kind of the element played, when known
   double FAnimationMaxQ = 0;
   double FDtMin = 5;
   QTimer* FAnimationUhr = nullptr;

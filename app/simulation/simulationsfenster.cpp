@@ -51,7 +51,7 @@ TSimulationForm::TSimulationForm(TDokument& dok, TDialoge& dialoge, QWidget* elt
   AnimationAuswahl->addItem(QStringLiteral("     [kein Element]"));
   for (int i = 0; i < m.Count(); ++i)
     if (const TElement* el = TM3Model::ElementOf(m.GetNode(i)))
-      if (!el->Name().empty() && el->Typ() != "NET")
+      if (!el->Name().empty() && !m.GetNode(i)->Ist(TElementTyp::NET))
         AnimationAuswahl->addItem(QString::fromStdString(el->Name()));
   SetzeKnoepfe(false);
   FillBoxes();
