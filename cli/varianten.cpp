@@ -240,66 +240,77 @@ void VarianteRechnen(const TVariantenOptionen& o, const TVariante& v, TVarianten
   l.Json = JsonObjekt(l.Z);
 }
 
-}  // namespace
-
-void RegendateienNebenDemProjekt(TM3Model& m, const std::string& projekt) {
-  const auto ordner = fs::absolute(fs::path(projekt)).parent_path();
-  for (int i = 0; i < m.Count(); ++i)
-    if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i)))) {
-      const fs::path f(r->FileName);
-      if (!r->FileName.empty() && f.is_relative() && !fs::exists(f))
-        r->FileName = (ordner / f).string();
-    }
-}
-
-int VariantenRechnen(const TVariantenOptionen& o, std::ostream& err) {
+// The plan of the command: read, checked against the project and cut to the
+// row of --nur. False with the cause on err.
+bool PlanVorbereiten(const TVariantenOptionen& o, std::vector<TVariante>& plan, std::ostream& err) {
   std::ifstream planDatei(o.Plan);
   if (!planDatei) {
     err << "t21: Der Plan " << o.Plan << " wurde nicht gefunden.\n";
-    return 2;
+    return false;
   }
-  std::vector<TVariante> plan;
   std::string fehler;
   if (!PlanLesen(planDatei, o.Plan, plan, fehler)) {
     err << "t21: " << fehler << "\n";
-    return 2;
+    return false;
   }
   {
     TLadeErgebnis le;
     const std::unique_ptr<TDokument> d = TDokument::Oeffnen(OhneEndung(o.Projekt), le);
     if (!d) {
       err << "t21: " << le.Fehler << "\n";
-      return 2;
+      return false;
     }
     if (!PlanPruefen(d->Model(), plan, o.Plan, fehler)) {
       err << "t21: " << fehler << "\n";
-      return 2;
+      return false;
     }
   }
   if (o.Nur != 0) {
     std::erase_if(plan, [&](const TVariante& v) { return v.Zeile != o.Nur; });
     if (plan.empty()) {
       err << "t21: " << o.Plan << " hat keine Variante in Zeile " << o.Nur << "\n";
-      return 2;
+      return false;
     }
   }
   if (plan.empty()) {
     err << "t21: " << o.Plan << " hat keine Variante\n";
-    return 2;
+    return false;
   }
-  const fs::path ordner = o.Aus.empty() ? fs::path(".") : fs::path(o.Aus);
-  std::error_code ec;
-  if (!o.Aus.empty()) fs::create_directories(ordner, ec);
+  return true;
+}
 
+using TLaeufe = std::vector<std::unique_ptr<TVariantenLauf>>;
+
+// The progress line: the variants done, the percentage of each one running,
+// the threads and the seconds so far.
+std::string Fortschrittszeile(const std::vector<TVariante>& plan, const TLaeufe& laeufe,
+                              size_t fertig, size_t jobs,
+                              std::chrono::steady_clock::time_point start) {
+  std::ostringstream z;
+  const double sek =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  z << "Varianten: " << fertig << " von " << plan.size() << " fertig";
+  for (size_t i = 0; i < plan.size(); ++i)
+    if (laeufe[i]->Laeuft) z << ", Zeile " << plan[i].Zeile << " " << laeufe[i]->Prozent << " %";
+  z << "  (" << jobs << " nebeneinander, " << static_cast<int>(sek) << " s)";
+  return z.str();
+}
+
+// Runs the variants, each on a thread of its own (as many at once as --jobs
+// or the cores), with the progress line on err (redrawn on a terminal, a
+// line per finished variant otherwise) until all are done or Ctrl+C has
+// stopped the running ones. With --out or --nur each variant's summary is
+// written beside; false (with the cause in fehler) when one could not be.
+bool VariantenLaufen(const TVariantenOptionen& o, const std::vector<TVariante>& plan,
+                     const fs::path& ordner, TLaeufe& laeufe, std::ostream& err,
+                     std::string& fehler) {
   const unsigned kerne = std::max(1u, std::thread::hardware_concurrency());
   const size_t jobs =
       std::min(plan.size(), static_cast<size_t>(o.Jobs > 0 ? o.Jobs : static_cast<int>(kerne)));
-  std::vector<std::unique_ptr<TVariantenLauf>> laeufe;
-  for (size_t i = 0; i < plan.size(); ++i) laeufe.push_back(std::make_unique<TVariantenLauf>());
   std::atomic<size_t> naechste{0};
   std::atomic<size_t> fertig{0};
   std::mutex schreiben;
-  bool schreibfehler = false;
+  bool geschrieben = true;
   std::signal(SIGINT, BeiSigint);
   auto arbeiter = [&] {
     for (;;) {
@@ -314,7 +325,7 @@ int VariantenRechnen(const TVariantenOptionen& o, std::ostream& err) {
         std::string f;
         if (!Schreiben(ordner / VariantenBasis(plan[i].Zeile), {l.Json}, l.Z, false, f)) {
           const std::lock_guard<std::mutex> sperre(schreiben);
-          schreibfehler = true;
+          geschrieben = false;
           fehler = f;
         }
       }
@@ -325,16 +336,7 @@ int VariantenRechnen(const TVariantenOptionen& o, std::ostream& err) {
   std::vector<std::thread> threads;
   for (size_t j = 0; j < jobs; ++j) threads.emplace_back(arbeiter);
   const bool terminal = isatty(STDERR_FILENO);
-  auto zeile = [&] {
-    std::ostringstream z;
-    const double sek =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    z << "Varianten: " << fertig.load() << " von " << plan.size() << " fertig";
-    for (size_t i = 0; i < plan.size(); ++i)
-      if (laeufe[i]->Laeuft) z << ", Zeile " << plan[i].Zeile << " " << laeufe[i]->Prozent << " %";
-    z << "  (" << jobs << " nebeneinander, " << static_cast<int>(sek) << " s)";
-    return z.str();
-  };
+  auto zeile = [&] { return Fortschrittszeile(plan, laeufe, fertig.load(), jobs, start); };
   size_t gemeldet = 0;
   while (fertig.load() < plan.size() &&
          !(SimulationAbbruchVerlangt() &&
@@ -350,7 +352,15 @@ int VariantenRechnen(const TVariantenOptionen& o, std::ostream& err) {
   for (std::thread& t : threads) t.join();
   std::signal(SIGINT, SIG_DFL);
   err << (terminal ? "\r" : "") << zeile() << "\n";
+  return geschrieben;
+}
 
+// After the runs: each variant that did not complete named on err, the
+// summary of all written (not for --nur), the peak memory. The exit code: 0
+// all completed, 1 some did not, 130 cancelled, 2 a file not written.
+int LaeufeAbschliessen(const TVariantenOptionen& o, const std::vector<TVariante>& plan,
+                       const TLaeufe& laeufe, bool geschrieben, const std::string& schreibfehler,
+                       const fs::path& ordner, std::ostream& err) {
   int code = 0;
   TVariantenZusammenfassung alle;
   std::vector<std::string> objekte;
@@ -366,11 +376,12 @@ int VariantenRechnen(const TVariantenOptionen& o, std::ostream& err) {
     if (l.Code != 0 && code == 0) code = 1;
   }
   if (SimulationAbbruchVerlangt()) code = 130;
-  if (schreibfehler) {
-    err << "t21: " << fehler << "\n";
+  if (!geschrieben) {
+    err << "t21: " << schreibfehler << "\n";
     return 2;
   }
   if (o.Nur == 0) {
+    std::string fehler;
     if (!Schreiben(ordner / "Varianten", objekte, alle, true, fehler)) {
       err << "t21: " << fehler << "\n";
       return 2;
@@ -380,6 +391,31 @@ int VariantenRechnen(const TVariantenOptionen& o, std::ostream& err) {
   }
   err << "t21: höchster Speicherbedarf " << SpitzeMB() << " MB\n";
   return code;
+}
+
+}  // namespace
+
+void RegendateienNebenDemProjekt(TM3Model& m, const std::string& projekt) {
+  const auto ordner = fs::absolute(fs::path(projekt)).parent_path();
+  for (int i = 0; i < m.Count(); ++i)
+    if (auto* r = dynamic_cast<TREG*>(TM3Model::ElementOf(m.GetNode(i)))) {
+      const fs::path f(r->FileName);
+      if (!r->FileName.empty() && f.is_relative() && !fs::exists(f))
+        r->FileName = (ordner / f).string();
+    }
+}
+
+int VariantenRechnen(const TVariantenOptionen& o, std::ostream& err) {
+  std::vector<TVariante> plan;
+  if (!PlanVorbereiten(o, plan, err)) return 2;
+  const fs::path ordner = o.Aus.empty() ? fs::path(".") : fs::path(o.Aus);
+  std::error_code ec;
+  if (!o.Aus.empty()) fs::create_directories(ordner, ec);
+  std::vector<std::unique_ptr<TVariantenLauf>> laeufe;
+  for (size_t i = 0; i < plan.size(); ++i) laeufe.push_back(std::make_unique<TVariantenLauf>());
+  std::string schreibfehler;
+  const bool geschrieben = VariantenLaufen(o, plan, ordner, laeufe, err, schreibfehler);
+  return LaeufeAbschliessen(o, plan, laeufe, geschrieben, schreibfehler, ordner, err);
 }
 
 int VariantenZusammenfassen(const std::string& ordner, std::ostream& err) {
