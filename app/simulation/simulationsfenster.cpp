@@ -24,6 +24,7 @@
 
 #include "app/basis/dialoge.h"
 #include "app/basis/hilfe.h"
+#include "app/simulation/knoepfe.h"
 #include "document/dokument.h"
 #include "document/lauf_auftrag.h"
 #include "report/ergebnisdiagramme.h"
@@ -123,6 +124,7 @@ void TSimulationForm::BaueOberflaeche() {
   auto* hilfe = new QShortcut(QKeySequence::HelpContents, this);
   connect(hilfe, &QShortcut::activated, this,
           [this] { ZeigeHilfe(this, QStringLiteral("simulation")); });
+  KnoepfeMitRand(*this);
   resize(1200, 700);
 }
 

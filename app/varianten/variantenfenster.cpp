@@ -32,6 +32,7 @@
 #include "app/basis/dialoge.h"
 #include "app/basis/texte.h"
 #include "app/simulation/ergebnismodell.h"
+#include "app/simulation/knoepfe.h"
 #include "document/dokument.h"
 #include "document/elementeingabe.h"
 #include "model/network.h"
@@ -57,6 +58,41 @@ const std::pair<const char*, const char*> kGroessen[] = {
     {"Entlastungen [1/a]", "Entlastungen"},
     {"Entlastungsdauer Klärüberlauf [h/a]", "DauerKUE"},
     {"Entlastungsdauer Beckenüberlauf [h/a]", "DauerBUE"},
+};
+
+// The heads of the summary's columns that the result tables caption too, in
+// their words, per year: the quantity over its unit.
+struct TKopf {
+  const char *Feld, *Name, *Einheit;
+};
+const TKopf kKoepfe[] = {
+    {"Entlastungen", "Entlastungen", "[1/a]"},
+    {"Volumen", "Entlastungsvolumen", "[m³/a]"},
+    {"VolumenKUE", "KÜ", "[m³/a]"},
+    {"VolumenBUE", "BÜ", "[m³/a]"},
+    {"DauerKUE", "KÜ-Dauer", "[h/a]"},
+    {"DauerBUE", "BÜ-Dauer", "[h/a]"},
+    {"Aenderungen", "Änderungen", ""},
+};
+
+// A page of the summary: the result table's model with the heads above; the
+// stored name shows as the tool tip.
+class TZusammenfassungsModell : public TErgebnisModell {
+ public:
+  using TErgebnisModell::TErgebnisModell;
+
+  QVariant headerData(int s, Qt::Orientation o, int rolle) const override {
+    if (o == Qt::Horizontal && rolle == Qt::DisplayRole && Tabelle() && s >= 0 &&
+        s < Tabelle()->Spalten()) {
+      const std::string& feld = Tabelle()->Schema().Felder[static_cast<size_t>(s)].Name;
+      for (const TKopf& k : kKoepfe)
+        if (feld == k.Feld)
+          return *k.Einheit
+                     ? QString::fromUtf8(k.Name) + QLatin1Char('\n') + QString::fromUtf8(k.Einheit)
+                     : QString::fromUtf8(k.Name);
+    }
+    return TErgebnisModell::headerData(s, o, rolle);
+  }
 };
 
 QPushButton* Knopf(const char* text, const char* name, QWidget* eltern) {
@@ -89,7 +125,34 @@ TVariantenFenster::~TVariantenFenster() = default;
 
 void TVariantenFenster::BaueOberflaeche() {
   auto* haupt = new QVBoxLayout(this);
+  haupt->addWidget(BauePlan(), 2);
+  haupt->addLayout(BaueLauf());
+  auto* stand = new QHBoxLayout;
+  FBalken = new QProgressBar(this);
+  FBalken->setRange(0, 100);
+  FBalken->setValue(0);
+  FStatus = new QLabel(this);
+  FStatus->setObjectName(QStringLiteral("Status"));
+  stand->addWidget(FBalken, 1);
+  stand->addWidget(FStatus, 2);
+  haupt->addLayout(stand);
+  haupt->addWidget(BaueZusammenfassung(), 3);
 
+  auto* unten = new QHBoxLayout;
+  unten->addStretch(1);
+  auto* schliessen = Knopf("S&chließen", "ButtonOK", this);
+  unten->addWidget(schliessen);
+  haupt->addLayout(unten);
+  connect(schliessen, &QPushButton::clicked, this, &QDialog::reject);
+
+  FTakt = new QTimer(this);
+  FTakt->setInterval(200);
+  connect(FTakt, &QTimer::timeout, this, [this] { Fortschritt(); });
+  KnoepfeMitRand(*this);
+  resize(1000, 720);
+}
+
+QWidget* TVariantenFenster::BauePlan() {
   auto* planBox = new QGroupBox(QStringLiteral("Plan: je Zeile eine Variante"), this);
   auto* planLayout = new QVBoxLayout(planBox);
   FPlan = new QTableWidget(0, 1, planBox);
@@ -101,7 +164,12 @@ void TVariantenFenster::BaueOberflaeche() {
   planLayout->addWidget(FPlan);
   connect(FPlan, &QTableWidget::itemChanged, this,
           [this](QTableWidgetItem* z) { ZelleGeaendert(z); });
+  planLayout->addLayout(BaueSpaltenwahl(planBox));
+  planLayout->addLayout(BaueZeilenknoepfe(planBox));
+  return planBox;
+}
 
+QLayout* TVariantenFenster::BaueSpaltenwahl(QWidget* planBox) {
   auto* spalten = new QHBoxLayout;
   spalten->addWidget(new QLabel(QStringLiteral("Element:"), planBox));
   FElement = new QComboBox(planBox);
@@ -125,10 +193,13 @@ void TVariantenFenster::BaueOberflaeche() {
   auto* spalteWeg = Knopf("Spalte &entfernen", "SpalteEntfernen", planBox);
   spalten->addWidget(spalteDazu);
   spalten->addWidget(spalteWeg);
-  planLayout->addLayout(spalten);
   connect(spalteDazu, &QPushButton::clicked, this, [this] { SpalteHinzufuegen(); });
   connect(spalteWeg, &QPushButton::clicked, this, [this] { SpalteEntfernen(); });
+  FPlanKnoepfe = {spalteDazu, spalteWeg};
+  return spalten;
+}
 
+QLayout* TVariantenFenster::BaueZeilenknoepfe(QWidget* planBox) {
   auto* zeilen = new QHBoxLayout;
   auto* zeileDazu = Knopf("&Zeile hinzufügen", "ZeileHinzufuegen", planBox);
   auto* zeileWeg = Knopf("Zeile ent&fernen", "ZeileEntfernen", planBox);
@@ -139,7 +210,6 @@ void TVariantenFenster::BaueOberflaeche() {
   zeilen->addStretch(1);
   zeilen->addWidget(laden);
   zeilen->addWidget(speichern);
-  planLayout->addLayout(zeilen);
   connect(zeileDazu, &QPushButton::clicked, this, [this] { ZeileHinzufuegen(); });
   connect(zeileWeg, &QPushButton::clicked, this, [this] { ZeileEntfernen(); });
   connect(laden, &QPushButton::clicked, this, [this] {
@@ -153,9 +223,11 @@ void TVariantenFenster::BaueOberflaeche() {
         QStringLiteral("Varianten.csv"));
     if (!datei.isEmpty()) PlanSpeichern(datei);
   });
-  FPlanKnoepfe = {spalteDazu, spalteWeg, zeileDazu, zeileWeg, laden, speichern};
-  haupt->addWidget(planBox, 2);
+  FPlanKnoepfe.insert(FPlanKnoepfe.end(), {zeileDazu, zeileWeg, laden, speichern});
+  return zeilen;
+}
 
+QLayout* TVariantenFenster::BaueLauf() {
   auto* lauf = new QHBoxLayout;
   lauf->addWidget(new QLabel(QStringLiteral("Beginn:"), this));
   FVon = new QDateTimeEdit(this);
@@ -181,27 +253,19 @@ void TVariantenFenster::BaueOberflaeche() {
   FAbbruch = Knopf("Berechnung &abbrechen", "ButtonAbbruch", this);
   lauf->addWidget(FStart);
   lauf->addWidget(FAbbruch);
-  haupt->addLayout(lauf);
   connect(FStart, &QPushButton::clicked, this, [this] { Starte(); });
   connect(FAbbruch, &QPushButton::clicked, this, [this] { Abbrechen(); });
+  return lauf;
+}
 
-  auto* stand = new QHBoxLayout;
-  FBalken = new QProgressBar(this);
-  FBalken->setRange(0, 100);
-  FBalken->setValue(0);
-  FStatus = new QLabel(this);
-  FStatus->setObjectName(QStringLiteral("Status"));
-  stand->addWidget(FBalken, 1);
-  stand->addWidget(FStatus, 2);
-  haupt->addLayout(stand);
-
+QWidget* TVariantenFenster::BaueZusammenfassung() {
   FSeiten = new QTabWidget(this);
   FSeiten->setObjectName(QStringLiteral("Zusammenfassung"));
   FTafeln.resize(kVariantenTafeln);
   FModelle.resize(kVariantenTafeln);
   for (const auto& [tafel, titel] : kSeiten) {
     auto* v = new QTableView(FSeiten);
-    auto* modell = new TErgebnisModell(v);
+    auto* modell = new TZusammenfassungsModell(v);
     modell->Zeige(&(*FZusammenfassung)[tafel]);
     v->setModel(modell);
     v->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -210,6 +274,11 @@ void TVariantenFenster::BaueOberflaeche() {
     FModelle[static_cast<size_t>(tafel)] = modell;
     FSeiten->addTab(v, QString::fromUtf8(titel));
   }
+  FSeiten->addTab(BaueDiagrammSeite(), QStringLiteral("Diagramm"));
+  return FSeiten;
+}
+
+QWidget* TVariantenFenster::BaueDiagrammSeite() {
   auto* diagrammSeite = new QWidget(FSeiten);
   auto* diagrammLayout = new QVBoxLayout(diagrammSeite);
   auto* wahl = new QHBoxLayout;
@@ -230,21 +299,8 @@ void TVariantenFenster::BaueOberflaeche() {
   ansicht->setRenderHint(QPainter::Antialiasing);
   ansicht->setMinimumHeight(260);
   diagrammLayout->addWidget(ansicht, 1);
-  FSeiten->addTab(diagrammSeite, QStringLiteral("Diagramm"));
   connect(FGroesse, &QComboBox::currentIndexChanged, this, [this] { ZeigeDiagramm(); });
-  haupt->addWidget(FSeiten, 3);
-
-  auto* unten = new QHBoxLayout;
-  unten->addStretch(1);
-  auto* schliessen = Knopf("S&chließen", "ButtonOK", this);
-  unten->addWidget(schliessen);
-  haupt->addLayout(unten);
-  connect(schliessen, &QPushButton::clicked, this, &QDialog::reject);
-
-  FTakt = new QTimer(this);
-  FTakt->setInterval(200);
-  connect(FTakt, &QTimer::timeout, this, [this] { Fortschritt(); });
-  resize(1000, 720);
+  return diagrammSeite;
 }
 
 void TVariantenFenster::SpaltenFuellen() {

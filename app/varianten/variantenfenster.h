@@ -16,6 +16,7 @@ class QChart;
 class QComboBox;
 class QDateTimeEdit;
 class QLabel;
+class QLayout;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -72,6 +73,12 @@ class TVariantenFenster : public QDialog {
 
  private:
   void BaueOberflaeche();
+  QWidget* BauePlan();
+  QLayout* BaueSpaltenwahl(QWidget* planBox);
+  QLayout* BaueZeilenknoepfe(QWidget* planBox);
+  QLayout* BaueLauf();
+  QWidget* BaueZusammenfassung();
+  QWidget* BaueDiagrammSeite();
   void SpaltenFuellen();
   void ZelleGeaendert(QTableWidgetItem* z);
   void SpalteAnfuegen(const QString& kopf);

@@ -1,6 +1,6 @@
 // The window "Varianten": editing the plan with values checked as the
 // element dialogs check them, the plan as CSV, and the run of the variants
-// as a job whose summary is that of t21 varianten.
+// as a job whose summary is that of t21 varianten, under heads with units.
 #include <QChart>
 #include <QComboBox>
 #include <QDir>
@@ -206,6 +206,23 @@ class TestVariantenfenster : public QObject {
     QCOMPARE(m->rowCount(), bauwerke.Anzahl());
     const int volumen = bauwerke.Schema().Index("Volumen");
     QVERIFY(m->data(m->index(0, volumen)).toString().contains(','));
+    // The heads: every number over its unit per year, in the words of the
+    // result tables; the tool tip is the column's name in the files.
+    for (int c = 0; c < bauwerke.Spalten(); ++c) {
+      const TFeld& feld = bauwerke.Schema().Felder[static_cast<size_t>(c)];
+      const QString kopf = m->headerData(c, Qt::Horizontal).toString();
+      QCOMPARE(m->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString(),
+               QString::fromStdString(feld.Name));
+      QCOMPARE(kopf.contains(QStringLiteral("/a]")), feld.Typ == TFeldTyp::Float);
+    }
+    QCOMPARE(m->headerData(volumen, Qt::Horizontal).toString(),
+             QStringLiteral("Entlastungsvolumen\n[m³/a]"));
+    QCOMPARE(m->headerData(bauwerke.Schema().Index("DauerKUE"), Qt::Horizontal).toString(),
+             QStringLiteral("KÜ-Dauer\n[h/a]"));
+    const QAbstractItemModel* l = f.Tafel(TVariantenTafel::Laeufe)->model();
+    QCOMPARE(l->headerData(z[TVariantenTafel::Laeufe].Schema().Index("Aenderungen"), Qt::Horizontal)
+                 .toString(),
+             QStringLiteral("Änderungen"));
     QCOMPARE(f.Diagramm()->series().size(), 1);
     QVERIFY(f.Diagramm()->title().contains("Entlastungsvolumen"));
   }
