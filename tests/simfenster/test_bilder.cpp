@@ -1,6 +1,7 @@
 // Pictures of the simulation window on the example: before, during and
 // after a run, every result page and the animation page, into the folder
-// named by T21_BILDER (or a temporary one, where they are only checked).
+// named by T21_BILDER (or a temporary one, where they are only checked);
+// the buttons' texts clear of their edges.
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -49,6 +50,15 @@ class TestSimfensterBilder : public QObject {
     f.resize(1246, 720);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
+    // No button's text reaches its edge: an average character's room on
+    // either side ("Ergebnisse speichern ..." once touched it).
+    for (const QPushButton* b : f.findChildren<QPushButton*>()) {
+      if (!b->isVisible() || b->text().isEmpty()) continue;
+      const QFontMetrics m = b->fontMetrics();
+      QVERIFY2(
+          b->width() >= m.size(Qt::TextShowMnemonic, b->text()).width() + 2 * m.averageCharWidth(),
+          qPrintable(b->text()));
+    }
     Bild(f, "vorher");
     f.AnimationAuswahl->setCurrentIndex(
         f.AnimationAuswahl->findText(QString::fromUtf8("RÜB Mitte")));
