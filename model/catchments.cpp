@@ -261,6 +261,7 @@ void TKEZ::SetDT(const TSimulation& sim) {
   const double q = QH24 + QG24 + QF24;
   FRegen = Regenabfluss();
   FTrocken = Trockenwetter();
+  FTrockenwetter = FTrocken && q > 0;
 
   FFA = 1;
   if (FRegen && FTrocken) {
@@ -313,7 +314,7 @@ double TKEZ::Neff(TSimulation& sim, double R) {
       cm = 1 - std::exp(-c * r) * (1 - CM_alt);
       result = PSIe * r - (cm - CM_alt) * MVaktiv;
     }
-    if (sim.IsSimZeit()) TWZustand.Jahr.QRe += (R - result) * AEb;
+    if (sim.IsSimZeit()) (FJahr.Aktiv ? FJahr.Summe.QRe : TWZustand.Jahr.QRe) += (R - result) * AEb;
   } else {
     const double e = -R;
     VB = std::min(VB + e, BVaktiv);
@@ -334,8 +335,17 @@ void TKEZ::SetStartConditions(int nr) {
   if (nr >= 0 && static_cast<size_t>(nr) < ABs.size()) cm = ABs[static_cast<size_t>(nr)].cm();
 }
 
+inline TJahrGebiet& TKEZ::JahrKompakt() {
+  if (!FJahr.Aktiv) {
+    FJahr.Summe.Von(TWZustand.Jahr);
+    FJahr.Aktiv = true;
+  }
+  return FJahr.Summe;
+}
+
 void TKEZ::ReceiveRain(TSimulation& sim, double regen) {
-  if (Zustand.Aktuell.Q != 0) Zustand.Aktuell.Clear();
+  // Handing on directly, the step's set stays empty.
+  if (!FDirekt && Zustand.Aktuell.Q != 0) Zustand.Aktuell.Clear();
 
   // Losses and cascade step in every case; what they give decides whether
   // the runoff has to be made again. A catchment that hands its runoff on
@@ -354,13 +364,13 @@ void TKEZ::ReceiveRain(TSimulation& sim, double regen) {
   if (a.Q > 0) {
     a.AddAllTo(Zustand.Aktuell, sim.PHFuehren);
     if (sim.IsBilanzZeit)
-      sim.PHFuehren ? a.AufsummierenIn(TWZustand.Jahr) : a.JahrGebietIn(TWZustand.Jahr);
+      sim.PHFuehren ? a.AufsummierenIn(TWZustand.Jahr) : JahrKompakt().Aufnehmen(a);
   }
 }
 
 T21_AVX2_KLONE void TKEZ::AbflussBilden(TSimulation& sim, double v) {
   TFrachten& a = TWZustand.Aktuell;
-  const bool trocken = FTrocken && sim.Zeit <= sim.Ende + kZeitEps && QH24 + QG24 + QF24 > 0;
+  const bool trocken = FTrockenwetter && sim.Zeit <= sim.Ende + kZeitEps;
   TUhrzeit u{-1, 0};
   if (trocken) u = sim.AktUhrzeit();
 
@@ -442,21 +452,19 @@ T21_AVX2_KLONE void TKEZ::DirektWeitergeben(TSimulation& sim) {
   // added to, so they never hold -0, and adding a itself gives the same
   // bits as adding 0 + a. No pH is kept when handing on directly
   // (TSimulation::PHFuehren is off), so handing on is summing into the set
-  // downstream, and the year's sum and that set take a in one pass. The
-  // year's sum of the step's sets would take the same a: it is made from
-  // TWZustand.Jahr when the year is read (SimJahrNachfuehren).
+  // downstream. The year's sum of the step's sets would take the same a: it
+  // is made from TWZustand.Jahr when the year is read (SimJahrNachfuehren).
   const TFrachten& a = TWZustand.Aktuell;
   if (!(a.Q > 0)) return;
-  if (!sim.IsBilanzZeit) {
-    if (FZiel) a.AufsummierenIn(FZiel->Zustand.Aktuell);
-  } else if (FZiel) {
-    a.JahrGebietIn(TWZustand.Jahr, FZiel->Zustand.Aktuell);
-  } else {
-    a.JahrGebietIn(TWZustand.Jahr);
-  }
+  if (sim.IsBilanzZeit) JahrKompakt().Aufnehmen(a);
+  if (FZiel) a.AufsummierenIn(FZiel->Zustand.Aktuell);
 }
 
 void TKEZ::SimJahrNachfuehren() {
+  if (FJahr.Aktiv) {
+    FJahr.Summe.Nach(TWZustand.Jahr);
+    FJahr.Aktiv = false;
+  }
   if (!FDirekt) return;
   // TWZustand.Jahr took every runoff of the year (the fields the balances
   // read), and in addition the losses (QRe) of the effective rain; the
@@ -472,6 +480,7 @@ void TKEZ::SimVorbereiten(TSimulation& sim) {
   TElement::SimVorbereiten(sim);
   TWZustand.Clear();
   TWZustand.OldQZu = 0;
+  FJahr.Aktiv = false;
   FAbflussSchritt = {};
   FRegen = Regenabfluss();
   FTrocken = Trockenwetter();

@@ -58,22 +58,13 @@ class TKEZ : public TElement {
   double N = 0, K = 0, MV = 0, BV = 0, PSIa = 0, PSIe = 0;
   TAEs AEs;
 
-  // Computed
-  double AE = 0, AEb = 0, AEb1 = 0, AEb2 = 0, AEb3 = 0, AEbxfD = 0, B = 0, fD = 0;
+  // Computed (AEb below, with the values of the simulation's steps)
+  double AE = 0, AEb1 = 0, AEb2 = 0, AEb3 = 0, AEbxfD = 0, B = 0, fD = 0;
   double PSIs = 0, crAFS63 = 0;
   double QH24 = 0, QG24 = 0, QF24 = 0, QTx = 0;
 
   // Simulation
-  double MVaktiv = 0;                // depression loss in force, mm
-  double BVaktiv = 0;                // wetting loss in force, mm
-  double cm = 0;                     // filling ratio of the depression store, 0..1
-  double CM_alt = 0;                 // cm before the current step
-  double VB = 0;                     // remaining wetting capacity, mm
-  double c = 0;                      // growth constant of the filling ratio, 1/mm
-  double FFN = 1;                    // factor on the rain runoff's BOD5, NH4-N and AFS63
   double FFA = 1;                    // peak factor of a combined catchment (reports only)
-  TSpeiKa Kaskade1;                  // routes the effective rain
-  TState TWZustand;                  // the runoff the catchment generates itself
   std::vector<TStartCondition> ABs;  // cm at the start of each system event
 
   double& PSIb() { return PSIe; }
@@ -112,10 +103,13 @@ class TKEZ : public TElement {
   // leaves the step's set empty, which gives the same bits downstream and in
   // the balances as going through the set. Reset by SimVorbereiten.
   void SimDirekt(bool ja) { FDirekt = ja; }
-  // Handing on directly, the year's sum of the step's sets (Zustand.Jahr)
-  // is made only when the year is read, before the rain of the year enters
-  // TWZustand.Jahr.Rain; otherwise it is kept step by step and stays as it is.
-  void SimJahrNachfuehren();
+  // The long run keeps the fields of the runoff's year's sum
+  // (TWZustand.Jahr) that the balances read in a record of its own (FJahr)
+  // and gives them back here. Handing on directly, the year's sum of the
+  // step's sets (Zustand.Jahr) is made here from it, before the rain of the
+  // year enters TWZustand.Jahr.Rain; otherwise it is kept step by step and
+  // stays as it is.
+  void SimJahrNachfuehren() override;
 
   void SimVorbereiten(TSimulation& sim) override;
   double SimZeitschrittGrenze(TSimulation& sim) override;
@@ -152,19 +146,38 @@ class TKEZ : public TElement {
   std::array<double, 24> FStunde{};
   std::array<double, 12> FMonat{};
   double FGKH = 0, FGKG = 0, FGKF = 0, FGKR = 0;
-  bool FRegen = false, FTrocken = false, FDirekt = false;
-  TElement* FZiel = nullptr;    // the Parent element, fixed at list building
-  double FKaskadenAbfluss = 0;  // handing on directly: the cascade's outflow of the step
-  // The drying of the depression store in dry steps: exponent and factor of
-  // the last step. The evaporation changes by the hour, the steps are shorter.
-  double FTrocknungArg = std::numeric_limits<double>::quiet_NaN();
-  double FTrocknung = 1;
   // The dry-weather flow of a step for the hour and month it was computed
   // for (hour -1: none yet).
   struct TTrockenSchritt {
     int Stunde = -1, Monat = 0;
     double Q = 0, BSB = 0, NH4 = 0, CSB = 0, AFS = 0, ALK = 0, GK = 0, QS = 0, QF = 0;
   } FTrockenSchritt;
+  // FJahr.Summe, taken up from TWZustand.Jahr where it is not yet.
+  TJahrGebiet& JahrKompakt();
+
+  // What every step of the run reads and writes lies from here on side by
+  // side, about ten cache lines with the step's runoff set at the end,
+  // apart from the entered and design values above.
+ public:
+  double AEb = 0;      // impervious area, ha (computed)
+  double MVaktiv = 0;  // depression loss in force, mm
+  double BVaktiv = 0;  // wetting loss in force, mm
+  double cm = 0;       // filling ratio of the depression store, 0..1
+  double CM_alt = 0;   // cm before the current step
+  double VB = 0;       // remaining wetting capacity, mm
+  double c = 0;        // growth constant of the filling ratio, 1/mm
+  double FFN = 1;      // factor on the rain runoff's BOD5, NH4-N and AFS63
+
+ private:
+  // The drying of the depression store in dry steps: exponent and factor of
+  // the last step. The evaporation changes by the hour, the steps are shorter.
+  double FTrocknungArg = std::numeric_limits<double>::quiet_NaN();
+  double FTrocknung = 1;
+  TElement* FZiel = nullptr;    // the Parent element, fixed at list building
+  double FKaskadenAbfluss = 0;  // handing on directly: the cascade's outflow of the step
+  // FTrockenwetter: dry weather flows (the kind has it and QH24 + QG24 +
+  // QF24 > 0), fixed by SetDT.
+  bool FRegen = false, FTrocken = false, FDirekt = false, FTrockenwetter = false;
   // What the runoff of the last step was made of: the cascade's outflow and
   // inflow, the dry weather (hour and month, hour -1: none) and the pH flag,
   // and the flow that came out. A step made of the same bits gives the same
@@ -176,6 +189,16 @@ class TKEZ : public TElement {
     bool ph = false;
     double Q = 0;
   } FAbflussSchritt;
+  // While Aktiv, the fields of TWZustand.Jahr that the balances read are
+  // here, not there (SimJahrNachfuehren gives them back).
+  struct TJahr {
+    TJahrGebiet Summe;
+    bool Aktiv = false;
+  } FJahr;
+
+ public:
+  TSpeiKa Kaskade1;  // routes the effective rain
+  TState TWZustand;  // the runoff the catchment generates itself
 };
 
 class TKEM : public TKEZ {

@@ -71,6 +71,13 @@ class TElement : public TCadData {
   virtual void SimSchrittEnde(TSimulation& sim);
   // End of a completed run: what the element still holds.
   virtual void SimAbschluss(TSimulation& sim) { (void)sim; }
+  // Makes the year's sums current (Zustand.Jahr and those of the kind's
+  // states): the steps of the long run may keep the fields the balances
+  // read in a record of their own. The run calls it before the year is read,
+  // whenever it stops stepping and before an observer copies the states;
+  // whoever writes a year's sum between the steps calls it first. Calling it
+  // more often changes nothing.
+  virtual void SimJahrNachfuehren() {}
   // Rain (>= 0, mm) or minus the evaporation (mm) of the step from the
   // linked rain gauge; only catchments and surface areas use it.
   virtual void ReceiveRain(TSimulation& sim, double regen) {

@@ -314,18 +314,6 @@ class alignas(64) TFrachten : public TParameter {
   // balances, event rows, scripts and exports read an accumulator's flows,
   // loads, hours and counts, never its pH, so that work is left undone.
   void AufsummierenIn(TFrachten& dest) const;
-  // The year's sums of the long run's every step take only the fields the
-  // year's balances read of them; the others stay as they are (0).
-  // A storage structure's inflow and throttle sums (Zustand.Jahr,
-  // Drossel.Jahr): flow, BOD5, NH4-N, AFS63, COD and alkalinity, count and
-  // hours, extraneous and foul water.
-  void JahrBauwerkIn(TFrachten& dest) const;
-  // A catchment's runoff sum (TWZustand.Jahr): flow, BOD5, NH4-N, AFS63,
-  // Qmax and the losses, rain and effective rain, O2 and rain water,
-  // extraneous and foul water;
-  // with the set downstream (ziel), which takes every field, in one pass.
-  void JahrGebietIn(TFrachten& jahr) const;
-  void JahrGebietIn(TFrachten& jahr, TFrachten& ziel) const;
 
   double NH3(double pKs) const;
   double cNH3(double pKs) const { return NH3(pKs) * Kehrwert(Q); }
@@ -334,6 +322,90 @@ class alignas(64) TFrachten : public TParameter {
 
  private:
   void AddExtended(double f, const TFrachten& from);
+};
+
+// The year's sums of the long run's every step take only the fields the
+// year's balances read of them, side by side in a record of their own (80
+// or 96 bytes instead of the three cache lines of a TFrachten); the other
+// fields of the year's TFrachten stay as they are (0). Each field takes the
+// very additions of its TFrachten field (Aufnehmen adds as AufsummierenIn
+// does), so it holds the same bits; Von and Nach take the fields from a
+// TFrachten and give them back.
+//
+// A storage structure's inflow and throttle sums (Zustand.Jahr,
+// Drossel.Jahr): flow, BOD5, NH4-N, AFS63, COD and alkalinity, count and
+// hours, extraneous and foul water.
+struct TJahrBauwerk {
+  double Q = 0, BSB = 0, NH4 = 0, AFS = 0, CSB = 0, ALK = 0;
+  double Anzahl = 0, Stunden = 0, QF = 0, QS = 0;
+
+  void Aufnehmen(const TFrachten& s) {
+    Q += s.Q;
+    BSB += s.BSB;
+    NH4 += s.NH4;
+    AFS += s.AFS;
+    CSB += s.CSB;
+    ALK += s.ALK;
+    Anzahl += s.Anzahl;
+    Stunden += s.Stunden;
+    QF += s.QF;
+    QS += s.QS;
+  }
+  void Von(const TFrachten& s) {
+    *this = {s.Q, s.BSB, s.NH4, s.AFS, s.CSB, s.ALK, s.Anzahl, s.Stunden, s.QF, s.QS};
+  }
+  void Nach(TFrachten& d) const {
+    d.Q = Q;
+    d.BSB = BSB;
+    d.NH4 = NH4;
+    d.AFS = AFS;
+    d.CSB = CSB;
+    d.ALK = ALK;
+    d.Anzahl = Anzahl;
+    d.Stunden = Stunden;
+    d.QF = QF;
+    d.QS = QS;
+  }
+};
+
+// A catchment's runoff sum (TWZustand.Jahr): flow, BOD5, NH4-N, AFS63,
+// Qmax and the losses, rain and effective rain, O2 and rain water,
+// extraneous and foul water.
+struct TJahrGebiet {
+  double Q = 0, BSB = 0, NH4 = 0, AFS = 0, Qmax = 0, QRe = 0;
+  double Rain = 0, Neff = 0, O2 = 0, QR = 0, QF = 0, QS = 0;
+
+  void Aufnehmen(const TFrachten& s) {
+    Q += s.Q;
+    BSB += s.BSB;
+    NH4 += s.NH4;
+    AFS += s.AFS;
+    Qmax += s.Qmax;
+    QRe += s.QRe;
+    Rain += s.Rain;
+    Neff += s.Neff;
+    O2 += s.O2;
+    QR += s.QR;
+    QF += s.QF;
+    QS += s.QS;
+  }
+  void Von(const TFrachten& s) {
+    *this = {s.Q, s.BSB, s.NH4, s.AFS, s.Qmax, s.QRe, s.Rain, s.Neff, s.O2, s.QR, s.QF, s.QS};
+  }
+  void Nach(TFrachten& d) const {
+    d.Q = Q;
+    d.BSB = BSB;
+    d.NH4 = NH4;
+    d.AFS = AFS;
+    d.Qmax = Qmax;
+    d.QRe = QRe;
+    d.Rain = Rain;
+    d.Neff = Neff;
+    d.O2 = O2;
+    d.QR = QR;
+    d.QF = QF;
+    d.QS = QS;
+  }
 };
 
 // Outflow for the ten rain-runoff rates, all in load form.
@@ -411,12 +483,6 @@ static_assert(kFrachtenFelder == 176 && sizeof(TFrachten) == 192);
 #define T21_ALLE                                                                       \
   paare::Vier(0), paare::Zwei(32), paare::Vier(64), paare::Vier(96), paare::Vier(128), \
       paare::Zwei(160)
-// The fields of the year's sums (see JahrBauwerkIn, JahrGebietIn); the
-// catchment's set downstream takes the others (T21_GEBIET_REST) as well.
-#define T21_JAHR_BAUWERK paare::Vier(0), paare::Zwei(32), paare::Zwei(112), paare::Zwei(160)
-#define T21_JAHR_GEBIET \
-  paare::Vier(0), paare::Zwei(80), paare::Zwei(96), paare::Zwei(144), paare::Zwei(160)
-#define T21_GEBIET_REST paare::Zwei(32), paare::Zwei(64), paare::Zwei(112), paare::Zwei(128)
 #endif
 
 inline void TParameter::Clear() {
@@ -583,59 +649,10 @@ inline void TFrachten::AufsummierenIn(TFrachten& d) const {
 #endif
 }
 
-inline void TFrachten::JahrBauwerkIn(TFrachten& d) const {
-#if defined(__SSE2__)
-  paare::Addiere<T21_JAHR_BAUWERK>(&d, this);
-#else
-  d.Q += Q;
-  d.BSB += BSB;
-  d.NH4 += NH4;
-  d.AFS += AFS;
-  d.CSB += CSB;
-  d.ALK += ALK;
-  d.Anzahl += Anzahl;
-  d.Stunden += Stunden;
-  d.QF += QF;
-  d.QS += QS;
-#endif
-}
-
-inline void TFrachten::JahrGebietIn(TFrachten& d) const {
-#if defined(__SSE2__)
-  paare::Addiere<T21_JAHR_GEBIET>(&d, this);
-#else
-  d.Q += Q;
-  d.BSB += BSB;
-  d.NH4 += NH4;
-  d.AFS += AFS;
-  d.Qmax += Qmax;
-  d.QRe += QRe;
-  d.Rain += Rain;
-  d.Neff += Neff;
-  d.O2 += O2;
-  d.QR += QR;
-  d.QF += QF;
-  d.QS += QS;
-#endif
-}
-
-inline void TFrachten::JahrGebietIn(TFrachten& jahr, TFrachten& ziel) const {
-#if defined(__SSE2__)
-  paare::AddiereZweimal<T21_JAHR_GEBIET>(&jahr, &ziel, this);
-  paare::Addiere<T21_GEBIET_REST>(&ziel, this);
-#else
-  JahrGebietIn(jahr);
-  AufsummierenIn(ziel);
-#endif
-}
-
 #if defined(__SSE2__)
 #undef T21_BASIS
 #undef T21_ERWEITERT
 #undef T21_ALLE
-#undef T21_JAHR_BAUWERK
-#undef T21_JAHR_GEBIET
-#undef T21_GEBIET_REST
 #endif
 
 // The eight values a result list shows for a set, in row order: BSB5, NH4-N,

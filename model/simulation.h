@@ -67,8 +67,8 @@ class TSimulationsTakt {
   // Whether the steps keep the pH of every step set current, and every
   // field of the year's sums of storage structures and catchments. The long
   // run turns it off: there nothing reads the pH of a set handed on, stored
-  // or overflowing, nor the fields of those sums that TFrachten::JahrBauwerkIn
-  // and JahrGebietIn leave; the pH that results do read (the mixed water at a
+  // or overflowing, nor the fields of those sums that TJahrBauwerk and
+  // TJahrGebiet leave out; the pH that results do read (the mixed water at a
   // discharge point, the tank of a measure) is kept whatever the flag. The
   // short runs chart and tabulate the pH of any set and keep it on.
   bool PHFuehren = true;

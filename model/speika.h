@@ -49,12 +49,13 @@ class TSpeiKa {
   double FALPHA = 0;
   double FBruch = 0;
   double FZufluss = 0;
-  std::array<double, kMaxN> FAbfluss{};  // last outflow of each reservoir
   // The area and the number of reservoirs of the last step (its inflow is
-  // FZufluss), and whether that step changed none of the reservoirs.
+  // FZufluss), and whether that step changed none of the reservoirs; before
+  // the outflows, so that a step of a few reservoirs reads two cache lines.
   double FFlaeche = 0;
   int FN = 0;
   bool FRuhe = false;
+  std::array<double, kMaxN> FAbfluss{};  // last outflow of each reservoir
 };
 
 }  // namespace t21

@@ -93,12 +93,6 @@ void Stunden(TState& z, double dt_h) {
   z.Jahr.Stunden += dt_h;
 }
 
-// Adds a step set to an accumulator. A set whose flow is 0 has not been
-// touched since it was cleared, so adding it would change nothing.
-void Aufnehmen(const TFrachten& a, TFrachten& d) {
-  if (a.Q != 0) a.AufsummierenIn(d);
-}
-
 uint64_t Bits(double x) {
   return std::bit_cast<uint64_t>(x);
 }
@@ -141,8 +135,11 @@ void TBauwerk::SimVorbereiten(TSimulation& sim) {
   Sediment = 0;
   FAufschub = 0;
   FSammel = {};
+  FSammeln = false;
   FAbgabeKUE = FAbgabeGEW = FEntlastet = FStundeBUE = FStundeKUE = false;
+  FBUEVoll = FKUEVoll = false;
   FWiederholung.Ruhend = false;
+  FJahr.Aktiv = false;
   FTankPHLast = 0;
   FTankQ = FTankALKLast = 0;
   FZielParent = Parent();
@@ -165,6 +162,7 @@ void TBauwerk::SimAufschieben(std::array<bool, 3> aufschieben,
   if (aufschieben[1]) FAufschub |= kAufschubKUE;
   if (aufschieben[2]) FAufschub |= kAufschubGEW;
   FSammel = sammeln;
+  FSammeln = sammeln[0] || sammeln[1] || sammeln[2];
 }
 
 void TBauwerk::SimSpeicherNachtrag(TSimulation& sim, bool buchen) {
@@ -177,12 +175,17 @@ T21_AVX2_KLONE void TBauwerk::SimAbgeben(TSimulation& sim, bool aufgeschobene) {
   const TFrachten& dr = Drossel.Aktuell;
   auto gib = [&](const TFrachten& satz, size_t link, TElement* ziel, unsigned char bit) {
     if (((FAufschub & bit) != 0) != aufgeschobene) return;
-    TSammelSatz* summe = aufgeschobene ? nullptr : FSammel[link];
+    TSammelSatz* summe = aufgeschobene || !FSammeln ? nullptr : FSammel[link];
     satz.AddAllTo(summe ? summe->Nimm() : ziel->Zustand.Aktuell, ph);
   };
   if (FAbgabeGEW && FZielGEW) gib(BUE.Zustand.Aktuell, 2, FZielGEW, kAufschubGEW);
   if (dr.Q > 0 && FZielParent) gib(dr, 0, FZielParent, kAufschubParent);
   if (FAbgabeKUE && FZielKUE) gib(KUE.Zustand.Aktuell, 1, FZielKUE, kAufschubKUE);
+}
+
+inline void TBauwerk::JahrStunden(TState& z, TJahrBauwerk& k, double dt_h) {
+  z.Ereignis.Stunden += dt_h;
+  (FJahr.Aktiv ? k.Stunden : z.Jahr.Stunden) += dt_h;
 }
 
 T21_AVX2_KLONE void TBauwerk::SimEreignisBuchen(TSimulation& sim) {
@@ -191,8 +194,20 @@ T21_AVX2_KLONE void TBauwerk::SimEreignisBuchen(TSimulation& sim) {
   const TFrachten& dr = Drossel.Aktuell;
   const double V = zu.Q;
   if (V > 0) zu.AufsummierenIn(Zustand.Ereignis);
-  if (std::fabs(V - zu.QT()) > sim.dt_min / 1000) Stunden(Zustand, sim.dt_h);
-  if (dr.QT() < dr.Q) Stunden(Drossel, sim.dt_h);
+  if (std::fabs(V - zu.QT()) > sim.dt_min / 1000) JahrStunden(Zustand, FJahr.Zu, sim.dt_h);
+  if (dr.QT() < dr.Q) JahrStunden(Drossel, FJahr.Drossel, sim.dt_h);
+}
+
+void TBauwerk::JahrUebernehmen() {
+  FJahr.Zu.Von(Zustand.Jahr);
+  FJahr.Drossel.Von(Drossel.Jahr);
+  FJahr.Aktiv = true;
+}
+
+void TBauwerk::JahrZurueckgeben() {
+  FJahr.Zu.Nach(Zustand.Jahr);
+  FJahr.Drossel.Nach(Drossel.Jahr);
+  FJahr.Aktiv = false;
 }
 
 T21_AVX2_KLONE void TBauwerk::SimSpeicherSchritt(TSimulation& sim, bool tankPH, bool wiederholbar) {
@@ -216,11 +231,12 @@ T21_AVX2_KLONE void TBauwerk::SimSpeicherSchritt(TSimulation& sim, bool tankPH, 
   TWiederholung& w = FWiederholung;
   wiederholbar = wiederholbar && !(ScriptActive && sim.Script);
   if (!(wiederholbar && w.Ruhend && Bits(QDaktiv) == Bits(w.QDaktiv) &&
-        Bits(Sediment) == Bits(w.Sediment) && Bits(sp.Q) == Bits(w.Speicher.Q) &&
+        Bits(Sediment) == Bits(w.Sediment) && Bits(sp.Q) == Bits(w.SpeicherQ) &&
         Bits(zu.Q) == Bits(w.Zu.Q) && GleicheBits(zu, w.Zu))) {
     if (wiederholbar) {
       w.Zu = zu;
       w.Speicher = sp;
+      w.SpeicherQ = sp.Q;
       w.QDaktiv = QDaktiv;
       w.Sediment = Sediment;
     }
@@ -236,20 +252,25 @@ T21_AVX2_KLONE void TBauwerk::SimSpeicherSchritt(TSimulation& sim, bool tankPH, 
 
   if (!sim.IsBilanzZeit) return;
   // The year's sums of inflow and throttle take the fields the balances
-  // read (all of them where the step keeps everything).
+  // read, in FJahr (all of them where the step keeps everything).
   const bool alle = sim.PHFuehren;
-  if (V > 0) alle ? zu.AufsummierenIn(Zustand.Jahr) : zu.JahrBauwerkIn(Zustand.Jahr);
-  Aufnehmen(bue, BUE.Zustand.Ereignis);
-  Aufnehmen(bue, BUE.Zustand.Jahr);
+  if (!alle && !FJahr.Aktiv) JahrUebernehmen();
+  if (V > 0) alle ? zu.AufsummierenIn(Zustand.Jahr) : FJahr.Zu.Aufnehmen(zu);
+  if (FBUEVoll) {
+    bue.AufsummierenIn(BUE.Zustand.Ereignis);
+    bue.AufsummierenIn(BUE.Zustand.Jahr);
+  }
   if (FStundeBUE) Stunden(BUE.Zustand, sim.dt_h);
   if (dr.Q > 0) {
     // Between events nothing reads the throttle's event loads: the event's
     // start sets them anew from its first step and keeps only the hours.
     if (!wiederholbar || sim.WarRegen || dr.Stunden != 0) dr.AufsummierenIn(Drossel.Ereignis);
-    alle ? dr.AufsummierenIn(Drossel.Jahr) : dr.JahrBauwerkIn(Drossel.Jahr);
+    alle ? dr.AufsummierenIn(Drossel.Jahr) : FJahr.Drossel.Aufnehmen(dr);
   }
-  Aufnehmen(kue, KUE.Zustand.Ereignis);
-  Aufnehmen(kue, KUE.Zustand.Jahr);
+  if (FKUEVoll) {
+    kue.AufsummierenIn(KUE.Zustand.Ereignis);
+    kue.AufsummierenIn(KUE.Zustand.Jahr);
+  }
   if (FStundeKUE) Stunden(KUE.Zustand, sim.dt_h);
   // The totals that depend on the step's runoff elsewhere (in a part of the
   // network stepping beside others, as far as the part knows of it).
@@ -330,6 +351,8 @@ T21_AVX2_KLONE void TBauwerk::SimSpeicherRechnen(TSimulation& sim, bool tankPH) 
   }
   FEntlastet = d + u > thr;
   FStundeKUE = d > thr;
+  FBUEVoll = bue.Q != 0;
+  FKUEVoll = kue.Q != 0;
 }
 
 // -------------------------------------------------------------------- TEBW

@@ -71,10 +71,12 @@ class TBauwerk : public TElement {
   double xDI = 0;             // length-weighted d*I of the sewers upstream, m (0: from NGm)
   TElement KUE;               // carries the outflow over the overflow after the tank
   TElement BUE;               // carries the outflow over the tank overflow
-  double QDaktiv = 0;         // throttle outflow in force in the simulation, l/s
   TState Speicher;            // tank content in the simulation
   TState Drossel;             // throttle outflow in the simulation
-  double Sediment = 0;        // settled solids in the simulation
+  // On one cache line with the targets and flags of the step below (the
+  // storage step reads them every step).
+  double QDaktiv = 0;   // throttle outflow in force in the simulation, l/s
+  double Sediment = 0;  // settled solids in the simulation
 
   const TElement& Vorbelastung() const { return BUE; }
 
@@ -101,6 +103,13 @@ class TBauwerk : public TElement {
   // them when only the elements outside the part knew.
   void SimAufschieben(std::array<bool, 3> aufschieben, std::array<TSammelSatz*, 3> sammeln);
   void SimSpeicherNachtrag(TSimulation& sim, bool buchen);
+  // The storage step of the long run keeps the fields of the year's sums of
+  // inflow and throttle (Zustand.Jahr, Drossel.Jahr) that the balances read
+  // in a record of its own (FJahr, three cache lines instead of six); this
+  // writes them back, and the next step takes them up from there.
+  void SimJahrNachfuehren() override {
+    if (FJahr.Aktiv) JahrZurueckgeben();
+  }
 
  protected:
   // One step of a storage structure: side line, tank overflow before the
@@ -122,9 +131,26 @@ class TBauwerk : public TElement {
   TElement* FZielParent = nullptr;
   TElement* FZielKUE = nullptr;
   TElement* FZielGEW = nullptr;
-  // The hand-overs left for SimSpeicherNachtrag (kAufschub...) and the
-  // part's sums the others go into (see SimAufschieben).
+  // The hand-overs left for SimSpeicherNachtrag (kAufschub...), whether
+  // any goes into a part's sum (FSammel), and the flags of the step
+  // (declared here, so that they share the line of QDaktiv).
   unsigned char FAufschub = 0;
+  bool FSammeln = false;
+
+ private:
+  // What the arithmetic found besides the sets: outflow over the tank
+  // overflow and over the clarifier overflow, an overflow of the system
+  // (Entlastung), hours of overflow to count, and whether the sets of the
+  // two overflows hold water (Q != 0; they change only in the arithmetic).
+  // An overflow's set whose flow is 0 has not been touched since it was
+  // cleared, so adding it to the totals would change nothing.
+  bool FAbgabeGEW = false, FAbgabeKUE = false, FEntlastet = false;
+  bool FStundeBUE = false, FStundeKUE = false;
+  bool FBUEVoll = false, FKUEVoll = false;
+
+ protected:
+  // The part's sums the hand-overs out of the part go into (see
+  // SimAufschieben).
   std::array<TSammelSatz*, 3> FSammel{};
 
  private:
@@ -136,18 +162,25 @@ class TBauwerk : public TElement {
   void SimAbgeben(TSimulation& sim, bool aufgeschobene);
   // The event totals and hours of the step, when it is an event step.
   void SimEreignisBuchen(TSimulation& sim);
-  // What the arithmetic found besides the sets: outflow over the tank
-  // overflow and over the clarifier overflow, an overflow of the system
-  // (Entlastung), hours of overflow to count.
-  bool FAbgabeGEW = false, FAbgabeKUE = false, FEntlastet = false;
-  bool FStundeBUE = false, FStundeKUE = false;
-  // The last step computed: its inflow, tank, throttle and settled solids,
-  // and whether it left tank and solids as it found them.
+  // The hours of an event step for the year's sum of inflow or throttle.
+  void JahrStunden(TState& z, TJahrBauwerk& k, double dt_h);
+  // The year's sums into FJahr and back (see SimJahrNachfuehren); rarely.
+  [[gnu::noinline]] void JahrUebernehmen();
+  [[gnu::noinline]] void JahrZurueckgeben();
+  // The last step computed: its inflow, tank (and the tank's flow apart,
+  // on the line of the flags), throttle and settled solids, and whether it
+  // left tank and solids as it found them.
   struct TWiederholung {
     bool Ruhend = false;
-    double QDaktiv = 0, Sediment = 0;
+    double QDaktiv = 0, Sediment = 0, SpeicherQ = 0;
     TFrachten Zu, Speicher;
   } FWiederholung;
+  // While Aktiv, the fields of Zustand.Jahr and Drossel.Jahr that the
+  // balances read are here, not there.
+  struct alignas(64) TJahr {
+    TJahrBauwerk Zu, Drossel;
+    bool Aktiv = false;
+  } FJahr;
 
  protected:
   // The tank before the step's release: its flow, pH and alkalinity loads;

@@ -105,8 +105,10 @@ void TAuswertung::WriteEreignis(TEreignis& ev) {
     if (g.art == TArt::Einleitung) {
       WriteBauwerk(*b, ev);
     } else if (b->Drossel.Ereignis.Stunden > 0) {
-      if (b->KUE.Zustand.Ereignis.Q + b->BUE.Zustand.Ereignis.Q > 0.0001)
+      if (b->KUE.Zustand.Ereignis.Q + b->BUE.Zustand.Ereignis.Q > 0.0001) {
+        b->SimJahrNachfuehren();
         b->Zustand.Jahr.Anzahl += 1;
+      }
       WriteBauwerk(*b, ev);
     }
   }
@@ -189,6 +191,7 @@ void TAuswertung::Extremwechsel(TEST& e) {
 }
 
 int TAuswertung::NeuesJahr() {
+  for (TBauwerk* b : FBauwerke) b->SimJahrNachfuehren();
   // The steps since the last year change began at letzter and ended before
   // jetzt; the balance period holds the steps from Start to Ende.
   const long long letzter = FLetzterWechsel;

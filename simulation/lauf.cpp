@@ -718,6 +718,10 @@ void TSimulationsLauf::EndenNachholen() {
   FParallel->EndenOffen = false;
 }
 
+void TSimulationsLauf::JahrNachfuehren() {
+  for (TElement* e : FSim->Reihenfolge) e->SimJahrNachfuehren();
+}
+
 bool TSimulationsLauf::Schritte(int64_t n) {
   if (FPhase != TPhase::Laeuft) return true;
   const int64_t schritt = FSim->step;
@@ -737,11 +741,13 @@ bool TSimulationsLauf::Laufe(int64_t schrittGrenze, TDateTime zeitGrenze) {
   try {
     const bool fertig = Hauptschleife(schrittGrenze, zeitGrenze);
     EndenNachholen();
+    JahrNachfuehren();
     if (!fertig) return false;
   } catch (const script::TScriptFehler& f) {
     // A script that fails in a step (or runs away, see
     // script::kMaxAnweisungenProLauf) ends the run with its message.
     TSimulation& sim = *FSim;
+    JahrNachfuehren();
     const TElement* e = FInterpreter->Element();
     CDSFehler.push_back(
         {"Fehler!", e ? e->Name() : std::string(), "Script: Funktionsname / Argument"});
@@ -1072,6 +1078,7 @@ void TSimulationsLauf::MeldeStand(int prozent) {
   FStand.Zeit = sim.Zeit;
   FStand.Schritt = sim.step;
   FStand.Prozent = prozent;
+  if (!FBeobachteteElemente.empty()) JahrNachfuehren();
   for (size_t k = 0; k < FBeobachteteElemente.size(); ++k)
     FStand.Elemente[k].Zustand = FBeobachteteElemente[k]->Zustand;
   FNaechsterStand =

@@ -264,6 +264,9 @@ class TSimulationsLauf {
   // whatever reads the elements between two steps finds them as on one
   // thread.
   void EndenNachholen();
+  // Makes every element's year's sums current (TElement::SimJahrNachfuehren)
+  // whenever the run stops stepping and before an observer copies states.
+  void JahrNachfuehren();
   // The plan of each element's step (FPlan, FPlanLaeufe) and the pass that
   // ends the step (FEndeLaeufe).
   void PlanAufbauen();

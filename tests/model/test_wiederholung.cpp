@@ -186,42 +186,37 @@ TEST(Wiederholung, RecordFieldsLieWhereThePairedOperationsTakeThem) {
   EXPECT_EQ(d.O2, (s.O2 + 0.3 * s.O2) * 0.7 + s.O2);
   EXPECT_EQ(d.CSB, (s.CSB + 0.3 * s.CSB) * 0.7 + s.CSB);
   // The year's sums take exactly the fields named for them, each as
-  // AufsummierenIn adds it, and leave the others; the catchment's set
-  // downstream takes every field in the same pass.
+  // AufsummierenIn adds it, and give back only those.
   struct TJahresfelder {
     const char* Name;
-    std::function<void(TFrachten&, TFrachten&)> Summieren;
+    std::function<void(TFrachten&)> Summieren;
     std::vector<double TFrachten::*> Felder;
-    bool MitZiel;
+  };
+  auto summieren = [&]<class J>(J, TFrachten& jahr) {
+    J k;
+    k.Von(jahr);
+    k.Aufnehmen(s);
+    k.Nach(jahr);
   };
   const TJahresfelder faelle[] = {
       {"Bauwerk",
-       [&](TFrachten& j, TFrachten&) { s.JahrBauwerkIn(j); },
+       [&](TFrachten& j) { summieren(TJahrBauwerk{}, j); },
        {&TFrachten::Q, &TFrachten::BSB, &TFrachten::NH4, &TFrachten::AFS, &TFrachten::CSB,
-        &TFrachten::ALK, &TFrachten::Anzahl, &TFrachten::Stunden, &TFrachten::QF, &TFrachten::QS},
-       false},
+        &TFrachten::ALK, &TFrachten::Anzahl, &TFrachten::Stunden, &TFrachten::QF, &TFrachten::QS}},
       {"Gebiet",
-       [&](TFrachten& j, TFrachten&) { s.JahrGebietIn(j); },
+       [&](TFrachten& j) { summieren(TJahrGebiet{}, j); },
        {&TFrachten::Q, &TFrachten::BSB, &TFrachten::NH4, &TFrachten::AFS, &TFrachten::Qmax,
         &TFrachten::QRe, &TFrachten::Rain, &TFrachten::Neff, &TFrachten::O2, &TFrachten::QR,
-        &TFrachten::QF, &TFrachten::QS},
-       false},
-      {"Gebiet mit Ziel",
-       [&](TFrachten& j, TFrachten& z) { s.JahrGebietIn(j, z); },
-       {&TFrachten::Q, &TFrachten::BSB, &TFrachten::NH4, &TFrachten::AFS, &TFrachten::Qmax,
-        &TFrachten::QRe, &TFrachten::Rain, &TFrachten::Neff, &TFrachten::O2, &TFrachten::QR,
-        &TFrachten::QF, &TFrachten::QS},
-       true},
+        &TFrachten::QF, &TFrachten::QS}},
   };
   for (const TJahresfelder& f : faelle) {
     SCOPED_TRACE(f.Name);
-    TFrachten jahr = d, ziel = d, alle = d;
-    f.Summieren(jahr, ziel);
+    TFrachten jahr = d, alle = d;
+    f.Summieren(jahr);
     s.AufsummierenIn(alle);
     TFrachten erwartet = d;
     for (double TFrachten::*feld : f.Felder) erwartet.*feld = alle.*feld;
     EXPECT_TRUE(Gleich(jahr, erwartet));
-    EXPECT_TRUE(Gleich(ziel, f.MitZiel ? alle : d));
   }
   d.Clear();
   EXPECT_TRUE(Gleich(d, TFrachten{}));

@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "bench/peer_netz.h"
 #include "model/elements.h"
@@ -324,6 +325,61 @@ TEST(LaufBitgleich, ZwischenDenSchrittenWieAufEinem) {
     }
   }
   EXPECT_TRUE(fertig);
+}
+
+// The long run keeps the fields of the year's sums that the balances read
+// in records of the elements' own while it steps; whenever it stops (and
+// across a year change and the events that count overflows) the sums hold
+// what the run that keeps every field holds in those fields.
+TEST(LaufBitgleich, JahressummenZwischenDenSchrittenWieVoll) {
+  TM3Model m1, m2;
+  AlleArten(m1);
+  AlleArten(m2);
+  TSimulationsLauf sparsam(m1), voll(m2);
+  voll.SetzeVolleRechnung(true);
+  ASSERT_TRUE(sparsam.Vorbereiten(Tag(2001, 12, 1), Tag(2002, 1, 20)));
+  ASSERT_TRUE(voll.Vorbereiten(Tag(2001, 12, 1), Tag(2002, 1, 20)));
+  const auto& r1 = sparsam.Simulation().Reihenfolge;
+  const auto& r2 = voll.Simulation().Reihenfolge;
+  ASSERT_EQ(r1.size(), r2.size());
+  using TFelder = std::vector<double TFrachten::*>;
+  const TFelder bauwerk{&TFrachten::Q,   &TFrachten::BSB, &TFrachten::NH4,    &TFrachten::AFS,
+                        &TFrachten::CSB, &TFrachten::ALK, &TFrachten::Anzahl, &TFrachten::Stunden,
+                        &TFrachten::QF,  &TFrachten::QS};
+  const TFelder gebiet{&TFrachten::Q,    &TFrachten::BSB, &TFrachten::NH4,  &TFrachten::AFS,
+                       &TFrachten::Qmax, &TFrachten::QRe, &TFrachten::Rain, &TFrachten::Neff,
+                       &TFrachten::O2,   &TFrachten::QR,  &TFrachten::QF,   &TFrachten::QS};
+  auto gleich = [](const TFrachten& a, const TFrachten& b, const TFelder& felder) {
+    for (double TFrachten::*f : felder)
+      if (!Bitgleich(a.*f, b.*f)) return false;
+    return true;
+  };
+  bool fertig = false;
+  double summe = 0;
+  int halte = 0;
+  for (; !fertig && halte < 1000; ++halte) {
+    fertig = sparsam.Schritte(97);
+    ASSERT_EQ(voll.Schritte(97), fertig);
+    for (size_t k = 0; k < r1.size(); ++k) {
+      SCOPED_TRACE(r1[k]->Name() + " nach Halt " + std::to_string(halte));
+      if (const auto* a = dynamic_cast<const TBauwerk*>(r1[k]);
+          a && !dynamic_cast<const TEST*>(a)) {
+        const auto& b = dynamic_cast<const TBauwerk&>(*r2[k]);
+        EXPECT_TRUE(gleich(a->Zustand.Jahr, b.Zustand.Jahr, bauwerk));
+        EXPECT_TRUE(gleich(a->Drossel.Jahr, b.Drossel.Jahr, bauwerk));
+        summe += a->Zustand.Jahr.Q + a->Drossel.Jahr.Stunden;
+      }
+      if (const auto* a = dynamic_cast<const TKEZ*>(r1[k])) {
+        const auto& b = dynamic_cast<const TKEZ&>(*r2[k]);
+        EXPECT_TRUE(gleich(a->TWZustand.Jahr, b.TWZustand.Jahr, gebiet));
+        summe += a->TWZustand.Jahr.Q;
+      }
+    }
+  }
+  EXPECT_TRUE(fertig);
+  // The sums were not all 0, and the run stopped often.
+  EXPECT_GT(summe, 0);
+  EXPECT_GT(halte, 50);
 }
 
 // Networks that step on one thread whatever is asked: one with an active
