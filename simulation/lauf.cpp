@@ -363,15 +363,17 @@ void TSimulationsLauf::PlanAufbauen() {
   // ends early, and with threads no structure of a part, whose hand-overs
   // and event totals wait for the serial pass.
   std::vector<size_t> nachLetztem(n, n + 1);
+  std::vector<std::array<size_t, 3>> ziele;
   if (SchritteInFolge()) {
     nachLetztem.assign(n, 0);
-    const std::vector<std::array<size_t, 3>> ziele = Ziele(Plaetze());
+    ziele = Ziele(Plaetze());
     for (size_t k = 0; k < n; ++k)
       for (size_t z : ziele[k])
         if (z < n) nachLetztem[z] = std::max(nachLetztem[z], k + 1);
   }
   FPlan.clear();
   std::vector<TPlanSchritt<Ende>> ende;
+  std::vector<bool> direkt(n, false);
   FGebieteBeimEreignisstart.clear();
   for (size_t k = 0; k < n; ++k) {
     TElement* e = reihe[k];
@@ -385,7 +387,8 @@ void TSimulationsLauf::PlanAufbauen() {
       case Gebiet:
         // Nothing hands anything to it at all: it hands its own runoff on
         // directly.
-        static_cast<TKEZ*>(e)->SimDirekt(frueh && nachLetztem[k] == 0 && !FSim->PHFuehren);
+        direkt[k] = frueh && nachLetztem[k] == 0 && !FSim->PHFuehren;
+        static_cast<TKEZ*>(e)->SimDirekt(direkt[k]);
         FPlan.push_back({e, frueh ? PlanGebietFrueh : PlanGebiet});
         if (frueh)
           FGebieteBeimEreignisstart.push_back(static_cast<TKEZ*>(e));
@@ -408,8 +411,47 @@ void TSimulationsLauf::PlanAufbauen() {
         break;
     }
   }
+  if (!FParallel && !ziele.empty()) GebieteVorIhrZiel(ziele, direkt);
   FPlanLaeufe.Bilden(FPlan);
   FEndeLaeufe.Bilden(ende);
+}
+
+void TSimulationsLauf::GebieteVorIhrZiel(const std::vector<std::array<size_t, 3>>& ziele,
+                                         const std::vector<bool>& direkt) {
+  // A catchment that hands on directly reads and writes in its step only
+  // its own state and the set of the element it hands on to (it raised the
+  // step's flags with its rain). So it may step later, as long as it steps
+  // before that element and before anything else that hands on to that
+  // element after it: it waits for the first element of the order that is
+  // its target or hands on to it, and steps right before it. The target's
+  // set is then still in the cache when the target steps. Those waiting for
+  // the same element keep their order.
+  const size_t n = FPlan.size();
+  std::vector<TPlanSchritt<Plan>> plan;
+  plan.reserve(n);
+  // Per element of the order, the catchments waiting for it (by place).
+  std::vector<std::vector<size_t>> wartend(n);
+  std::vector<size_t> faellig;
+  for (size_t k = 0; k < n; ++k) {
+    const TPlanSchritt<Plan>& p = FPlan[k];
+    const size_t ziel = ziele[k][0];
+    if (direkt[k] && ziel < n && ziel > k) {
+      // (Nothing hands on to it, and those before it waiting for the same
+      // element stay before it.)
+      wartend[ziel].push_back(k);
+      continue;
+    }
+    faellig.clear();
+    for (size_t z : {k, ziele[k][0], ziele[k][1], ziele[k][2]})
+      if (z < n) {
+        faellig.insert(faellig.end(), wartend[z].begin(), wartend[z].end());
+        wartend[z].clear();
+      }
+    std::sort(faellig.begin(), faellig.end());
+    for (size_t g : faellig) plan.push_back(FPlan[g]);
+    plan.push_back(p);
+  }
+  FPlan = std::move(plan);
 }
 
 void TSimulationsLauf::ParallelAufbauen() {

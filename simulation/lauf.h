@@ -270,6 +270,10 @@ class TSimulationsLauf {
   // The plan of each element's step (FPlan, FPlanLaeufe) and the pass that
   // ends the step (FEndeLaeufe).
   void PlanAufbauen();
+  // Moves the catchments that hand on directly (direkt, by place) to right
+  // before the element they hand on to (one thread, elements in order).
+  void GebieteVorIhrZiel(const std::vector<std::array<size_t, 3>>& ziele,
+                         const std::vector<bool>& direkt);
 
   enum Art : unsigned char { Sonstiges, Einzugsgebiet, Wurzel, Verbinder };
   // The step of an element whose class is known exactly is called directly
