@@ -35,6 +35,17 @@ constexpr double kMaxNachlaufTage = 7;
 bool IstEinzugsgebiet(const TElement* e) {
   return dynamic_cast<const TKEZ*>(e) != nullptr;
 }
+
+// Whether the shape is of one of the kinds.
+bool IstArt(const TCadShape& s, TArtMenge arten) {
+  return s.Art() && arten.Enthaelt(s.Art()->Art);
+}
+using enum TElementTyp;
+// The kinds whose Parent, KUE and GEW links may lead (past connectors) to
+// the receiving water their outflow reaches.
+constexpr TArtMenge kGewaesserUeberParent{KER, KLG, EST, RKB, OMA};
+constexpr TArtMenge kMitKUE{RU, RUB, RKB, OMA};
+constexpr TArtMenge kMitGEW{RUB, RKB, OMA};
 // The receiving water below a shape: follow Parent past connectors; the
 // element of the first discharge point reached, or nullptr.
 TElement* GewaesserUnten(const TCadShape* s, int grenze) {
@@ -454,16 +465,10 @@ void TSimulationsLauf::GebieteVorIhrZiel(const std::vector<std::array<size_t, 3>
   FPlan = std::move(plan);
 }
 
-void TSimulationsLauf::ParallelAufbauen() {
-  TSimulation& sim = *FSim;
-  const bool vorgabe = FThreadsGewuenscht <= 0;
-  const int threads = vorgabe ? StandardThreads() : FThreadsGewuenscht;
-  if (threads < 2 || !SchritteInFolge()) return;
-  const auto& reihe = sim.Reihenfolge;
-  const size_t n = reihe.size();
-  const std::unordered_map<const TElement*, size_t> platz = Plaetze();
+std::map<size_t, std::vector<size_t>> TSimulationsLauf::Teilnetze(
+    const std::vector<std::array<size_t, 3>>& ziele) const {
+  const size_t n = ziele.size();
   const size_t kFremd = ZielFremd(n), kOhne = ZielOhne(n);
-  const std::vector<std::array<size_t, 3>> ziele = Ziele(platz);
   std::vector<char> kandidat(n);
   for (size_t k = 0; k < n; ++k)
     kandidat[k] = FSchritt[k] == Gebiet || FSchritt[k] == Speicherbauwerk;
@@ -495,61 +500,66 @@ void TSimulationsLauf::ParallelAufbauen() {
   std::map<size_t, std::vector<size_t>> netze;
   for (size_t k = 0; k < n; ++k)
     if (kandidat[k]) netze[finde(k)].push_back(k);
-  if (netze.size() < 2) return;
+  return netze;
+}
 
+void TSimulationsLauf::TeileBilden(TParallel& p, const std::map<size_t, std::vector<size_t>>& netze,
+                                   size_t gesamt) const {
+  const auto& reihe = FSim->Reihenfolge;
+  const size_t n = reihe.size();
+  const size_t teile = p.Teile.size();
   // The sub-networks in the order of the run, cut into runs of about equal
   // work, so that the parts' elements (and their state) do not interleave.
-  size_t gesamt = 0;
-  for (const auto& [w, elemente] : netze) gesamt += elemente.size();
-  // By default a part has enough to do to outweigh meeting the others at
-  // every step.
-  const size_t teile = std::min({static_cast<size_t>(threads), netze.size(),
-                                 vorgabe ? gesamt / kElementeJeTeil : netze.size()});
-  if (teile < 2) return;
-  auto p = std::make_unique<TParallel>();
-  p->Teile.resize(teile);
-  {
-    std::vector<const std::vector<size_t>*> folge;
-    for (const auto& [w, elemente] : netze) folge.push_back(&elemente);
-    std::sort(folge.begin(), folge.end(),
-              [](const auto* a, const auto* b) { return a->front() < b->front(); });
-    size_t t = 0, bisher = 0;
-    for (size_t i = 0; i < folge.size(); ++i) {
-      const std::vector<size_t>* netz = folge[i];
-      // Past its share the part is full, and so it is when each part after
-      // it needs one of the sub-networks left.
-      if (t + 1 < teile && !p->Teile[t].Elemente.empty() &&
-          (bisher * teile >= (t + 1) * gesamt || folge.size() - i == teile - 1 - t))
-        ++t;
-      auto& el = p->Teile[t].Elemente;
-      el.insert(el.end(), netz->begin(), netz->end());
-      bisher += netz->size();
+  std::vector<const std::vector<size_t>*> folge;
+  for (const auto& [w, elemente] : netze) folge.push_back(&elemente);
+  std::sort(folge.begin(), folge.end(),
+            [](const auto* a, const auto* b) { return a->front() < b->front(); });
+  size_t t = 0, bisher = 0;
+  for (size_t i = 0; i < folge.size(); ++i) {
+    const std::vector<size_t>* netz = folge[i];
+    // Past its share the part is full, and so it is when each part after
+    // it needs one of the sub-networks left.
+    if (t + 1 < teile && !p.Teile[t].Elemente.empty() &&
+        (bisher * teile >= (t + 1) * gesamt || folge.size() - i == teile - 1 - t))
+      ++t;
+    auto& el = p.Teile[t].Elemente;
+    el.insert(el.end(), netz->begin(), netz->end());
+    bisher += netz->size();
+  }
+  p.ImTeil.assign(n, 0);
+  for (TParallel::TTeil& teil : p.Teile) {
+    std::sort(teil.Elemente.begin(), teil.Elemente.end());
+    for (size_t k : teil.Elemente) {
+      p.ImTeil[k] = 1;
+      if (FSchritt[k] == Speicherbauwerk) teil.Speicher.push_back(reihe[k]);
     }
   }
-  p->ImTeil.assign(n, 0);
-  for (TParallel::TTeil& t : p->Teile) {
-    std::sort(t.Elemente.begin(), t.Elemente.end());
-    for (size_t k : t.Elemente) {
-      p->ImTeil[k] = 1;
-      if (FSchritt[k] == Speicherbauwerk) t.Speicher.push_back(reihe[k]);
-    }
-  }
-  p->TeilVon.assign(n, teile);
-  for (size_t t = 0; t < teile; ++t)
-    for (size_t k : p->Teile[t].Elemente) p->TeilVon[k] = t;
-  const std::vector<size_t>& teilVon = p->TeilVon;
+  p.TeilVon.assign(n, teile);
+  for (size_t i = 0; i < teile; ++i)
+    for (size_t k : p.Teile[i].Elemente) p.TeilVon[k] = i;
+}
 
+void TSimulationsLauf::RegenInDenTeilen(TParallel& p,
+                                        const std::unordered_map<const TElement*, size_t>& platz) {
+  TSimulation& sim = *FSim;
   // The catchments of the parts take their rain in their part.
   for (size_t g = 0; g < sim.Regenschreiber.size(); ++g) {
     std::vector<TElement*>& empfaenger = sim.Regenschreiber[g]->Empfaenger();
     std::erase_if(empfaenger, [&](TElement* e) {
       const auto it = platz.find(e);
-      if (it == platz.end() || !p->ImTeil[it->second]) return false;
-      p->Teile[teilVon[it->second]].Regen.emplace_back(static_cast<TKEZ*>(e), g);
+      if (it == platz.end() || !p.ImTeil[it->second]) return false;
+      p.Teile[p.TeilVon[it->second]].Regen.emplace_back(static_cast<TKEZ*>(e), g);
       return true;
     });
   }
-  p->Regenwert.assign(sim.Regenschreiber.size(), 0.0);
+  p.Regenwert.assign(sim.Regenschreiber.size(), 0.0);
+}
+
+void TSimulationsLauf::AbgabenAusDenTeilen(TParallel& p,
+                                           const std::vector<std::array<size_t, 3>>& ziele) {
+  const auto& reihe = FSim->Reihenfolge;
+  const size_t n = reihe.size();
+  const std::vector<size_t>& teilVon = p.TeilVon;
   // What the structures hand on out of their part: into the part's sum for
   // the element when every hand-over to it up to the part's last comes from
   // the part, else left for afterwards. (By element, as an element outside
@@ -567,30 +577,52 @@ void TSimulationsLauf::ParallelAufbauen() {
     return std::all_of(g.begin(), g.end(),
                        [&](size_t k) { return k > letzter || teilVon[k] == t; });
   };
-  p->Nachtrag.assign(n, 0);
-  std::vector<std::map<const TElement*, TSammelSatz*>> summeFuer(teile);
+  p.Nachtrag.assign(n, 0);
+  std::vector<std::map<const TElement*, TSammelSatz*>> summeFuer(p.Teile.size());
   for (size_t k = 0; k < n; ++k) {
-    if (!p->ImTeil[k] || FSchritt[k] != Speicherbauwerk) continue;
+    if (!p.ImTeil[k] || FSchritt[k] != Speicherbauwerk) continue;
     const size_t t = teilVon[k];
     std::array<bool, 3> aufschieben{};
     std::array<TSammelSatz*, 3> sammeln{};
     for (size_t i = 0; i < 3; ++i) {
       TElement* z = zielElemente[k][i];
-      if (!z || (ziele[k][i] < n && p->ImTeil[ziele[k][i]])) continue;
+      if (!z || (ziele[k][i] < n && p.ImTeil[ziele[k][i]])) continue;
       if (vorne(z, t)) {
         TSammelSatz*& summe = summeFuer[t][z];
         if (!summe) {
-          summe = &p->Teile[t].Summen.emplace_back();
+          summe = &p.Teile[t].Summen.emplace_back();
           summe->Ziel = &z->Zustand.Aktuell;
         }
         sammeln[i] = summe;
       } else {
         aufschieben[i] = true;
-        p->Nachtrag[k] = 1;
+        p.Nachtrag[k] = 1;
       }
     }
     static_cast<TBauwerk*>(reihe[k])->SimAufschieben(aufschieben, sammeln);
   }
+}
+
+void TSimulationsLauf::ParallelAufbauen() {
+  const bool vorgabe = FThreadsGewuenscht <= 0;
+  const int threads = vorgabe ? StandardThreads() : FThreadsGewuenscht;
+  if (threads < 2 || !SchritteInFolge()) return;
+  const std::unordered_map<const TElement*, size_t> platz = Plaetze();
+  const std::vector<std::array<size_t, 3>> ziele = Ziele(platz);
+  const std::map<size_t, std::vector<size_t>> netze = Teilnetze(ziele);
+  if (netze.size() < 2) return;
+  size_t gesamt = 0;
+  for (const auto& [w, elemente] : netze) gesamt += elemente.size();
+  // By default a part has enough to do to outweigh meeting the others at
+  // every step.
+  const size_t teile = std::min({static_cast<size_t>(threads), netze.size(),
+                                 vorgabe ? gesamt / kElementeJeTeil : netze.size()});
+  if (teile < 2) return;
+  auto p = std::make_unique<TParallel>();
+  p->Teile.resize(teile);
+  TeileBilden(*p, netze, gesamt);
+  RegenInDenTeilen(*p, platz);
+  AbgabenAusDenTeilen(*p, ziele);
   TParallel* roh = p.get();
   p->Pool = std::make_unique<TSchrittPool>(static_cast<int>(teile), [this, roh](int teil) {
     TParallel::TTeil& t = roh->Teile[roh->Teile.size() - 1 - static_cast<size_t>(teil)];
@@ -861,13 +893,10 @@ void SimulationslistenAufbauen(TM3Model& m, TSimulation& sim, TCadShape* wurzel,
       sim.AUges += k->AEbxfD;
       sim.AEBges += k->AEb;
     }
-    const std::string typ = p->Typ();
     const int grenze = m.Count();
-    if (typ == "KER" || typ == "KLG" || typ == "EST" || typ == "RKB" || typ == "OMA")
-      e->GewParent = GewaesserUnten(p, grenze);
-    if (typ == "RU" || typ == "RUB" || typ == "RKB" || typ == "OMA")
-      e->GewKUE = GewaesserUnten(p, grenze);
-    if (typ == "RUB" || typ == "RKB" || typ == "OMA") e->GewBUE = GewaesserUnten(p, grenze);
+    if (IstArt(*p, kGewaesserUeberParent)) e->GewParent = GewaesserUnten(p, grenze);
+    if (IstArt(*p, kMitKUE)) e->GewKUE = GewaesserUnten(p, grenze);
+    if (IstArt(*p, kMitGEW)) e->GewBUE = GewaesserUnten(p, grenze);
   });
 }
 
@@ -903,17 +932,18 @@ bool TSimulationsLauf::Vorlauf() {
 
   const int swgl = FModel.Referenz.SWGanglinien.Count();
   const int fwgl = FModel.Referenz.FWGanglinien.Count();
-  for (const TElement* e : sim.Reihenfolge) {
+  for (TElement* e : sim.Reihenfolge) {
     const TCadShape* s = e->Owner;
     if (!s || s->IsRoot()) continue;
-    const std::string& typ = s->Typ();
     if (s->Parent() == FModel.Root())
       CDSFehler.push_back({"Hinweis", e->Name(), "Nachfolger undefiniert"});
     if (const auto* k = dynamic_cast<const TKEZ*>(e)) {
       if (!s->KUE()) fehler(e->Name(), "Kein Regenschreiber!");
-      if ((typ == "KEM" || typ == "KER") && !s->GEW())
+      // Sewer nets with rain runoff reach a receiving water, those with
+      // foul water need the hydrographs.
+      if (IstArt(*s, {KEM, KER}) && !s->GEW())
         CDSFehler.push_back({"Warnung!", e->Name(), "Keine Gewässerzuordnung"});
-      if (typ == "KEM" || typ == "KES") {
+      if (IstArt(*s, {KEM, KES})) {
         // A negative index is as missing as one past the end.
         if (k->SWGL < 0 || k->SWGL > swgl - 1) fehler(e->Name(), "SW-Ganglinie fehlt!");
         if (k->FWGL < 0 || k->FWGL > fwgl - 1) fehler(e->Name(), "FW-Ganglinie fehlt!");
@@ -936,14 +966,14 @@ bool TSimulationsLauf::Vorlauf() {
     }
     // A throttle that lets nothing through never empties the structure.
     // (A discharge point's QD is that of its throttling, which may be off.)
-    if (const auto* b = dynamic_cast<const TBauwerk*>(e); b && typ != "EST" && !(b->QD > 0))
+    if (const auto* b = dynamic_cast<const TBauwerk*>(e); b && !IstArt(*s, {EST}) && !(b->QD > 0))
       CDSFehler.push_back({"Warnung!", e->Name(), "Drosselabfluss QD <= 0"});
-    if (typ == "RUB" || typ == "RKB" || typ == "OMA")
-      if (!s->GEW()) CDSFehler.push_back({"Warnung!", e->Name(), "BÜ undefiniert"});
-    if (typ == "RU" || typ == "RUB" || typ == "RKB" || typ == "OMA")
-      if (!s->KUE()) CDSFehler.push_back({"Warnung!", e->Name(), "KÜ undefiniert"});
+    if (IstArt(*s, kMitGEW) && !s->GEW())
+      CDSFehler.push_back({"Warnung!", e->Name(), "BÜ undefiniert"});
+    if (IstArt(*s, kMitKUE) && !s->KUE())
+      CDSFehler.push_back({"Warnung!", e->Name(), "KÜ undefiniert"});
     if (e->ScriptActive)
-      if (const char* m = ScriptFuerLauf(*FSim, *const_cast<TElement*>(e))) fehler(e->Name(), m);
+      if (const char* m = ScriptFuerLauf(*FSim, *e)) fehler(e->Name(), m);
   }
   if (!GanzesJahr(sim.Start, sim.Ende))
     CDSFehler.push_back(

@@ -257,7 +257,20 @@ class TSimulationsLauf {
       const std::unordered_map<const TElement*, size_t>& platz) const;
   // The same as the elements themselves (nullptr for none).
   std::vector<std::array<TElement*, 3>> ZielElemente() const;
+  // The parts of the network that step side by side, their pool and what
+  // they hand on (lauf.cpp).
+  struct TParallel;
   void ParallelAufbauen();
+  // The pieces of ParallelAufbauen: the sub-networks that may step side by
+  // side (by the place of their first element; each its places), cut into
+  // the parts of p (p.Teile sized; gesamt: their elements), the rain of the
+  // parts' catchments, and where the parts' structures hand on out of them.
+  std::map<size_t, std::vector<size_t>> Teilnetze(
+      const std::vector<std::array<size_t, 3>>& ziele) const;
+  void TeileBilden(TParallel& p, const std::map<size_t, std::vector<size_t>>& netze,
+                   size_t gesamt) const;
+  void RegenInDenTeilen(TParallel& p, const std::unordered_map<const TElement*, size_t>& platz);
+  void AbgabenAusDenTeilen(TParallel& p, const std::vector<std::array<size_t, 3>>& ziele);
   void ParallelerSchritt();
   // Ends the steps the parts' structures left for the start of the next
   // step. Called between two blocks and whenever the run stops, so that
@@ -369,7 +382,6 @@ class TSimulationsLauf {
   const TElement* FAnimation = nullptr;
   double FAnimationMaxQ = 0;
 
-  struct TParallel;
   int FThreadsGewuenscht = 0;
   std::unique_ptr<TParallel> FParallel;
 };
