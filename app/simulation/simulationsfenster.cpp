@@ -24,7 +24,7 @@
 
 #include "app/basis/dialoge.h"
 #include "app/basis/hilfe.h"
-#include "app/simulation/knoepfe.h"
+#include "app/basis/knoepfe.h"
 #include "document/dokument.h"
 #include "document/lauf_auftrag.h"
 #include "report/ergebnisdiagramme.h"

@@ -32,7 +32,7 @@
 #include "app/basis/dialoge.h"
 #include "app/basis/texte.h"
 #include "app/simulation/ergebnismodell.h"
-#include "app/simulation/knoepfe.h"
+#include "app/basis/knoepfe.h"
 #include "document/dokument.h"
 #include "document/elementeingabe.h"
 #include "model/network.h"

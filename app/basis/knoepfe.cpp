@@ -1,4 +1,4 @@
-#include "app/simulation/knoepfe.h"
+#include "app/basis/knoepfe.h"
 
 #include <QFontMetrics>
 #include <QPushButton>
