@@ -583,31 +583,39 @@ void TEST::dnSetVorbelastung(const TSimulation& sim) {
 }
 
 void TEST::SimCalc(TSimulation& sim) {
-  const double s = sim.dt_sec_div_1000;
-  TFrachten& V = Zustand.Aktuell;
-  const TFrachten& B = BUE.Zustand.Aktuell;
-  TFrachten& Sp = Speicher.Aktuell;
-  TFrachten& Dr = Drossel.Aktuell;
-  TFrachten& Ue = KUE.Zustand.Aktuell;
-  TFrachten& oben = Mischreaktor_oben;
-  TFrachten& unten = Mischreaktor_unten;
-
   // The storage overflow goes into the river at the point itself; an
   // overflow link not drawn is drawn to the downstream element.
   if (Owner && !Owner->KUE() && Owner->Parent()) Owner->SetKUE(Owner->Parent());
 
-  oben.Clear();
-  unten.Clear();
-  Dr.Clear();
-  Ue.Clear();
+  Mischreaktor_oben.Clear();
+  Mischreaktor_unten.Clear();
+  Drossel.Aktuell.Clear();
+  KUE.Zustand.Aktuell.Clear();
+  const double s = sim.dt_sec_div_1000;
+  const bool skript = Drosselung && ScriptActive && !Tokens.empty();
   double QDs = QDaktiv * s;
-  const double H = HQ1ist() * s;
+  const double Z = HochwasserZuwachs(sim, QDs, skript);
+  const double ZR = FSpeichertHQ1 ? Speika_HQ1.QAB(Z, 1) : Z;
+  const bool ueberlauf = SpeicherSchritt(sim, QDs, skript);
+  Fliessstrecke(sim, ZR);
+  const bool ereignisschritt = sim.HasAbfluss || sim.WarAbfluss;
+  ZustandAnDerEinleitung(sim, ereignisschritt);
 
+  if (sim.IsBilanzZeit) {
+    Bilanzen(sim, ereignisschritt, ueberlauf);
+    if (ereignisschritt) Extreme(sim, Z);
+    Ereignis(sim, Z);
+  }
+}
+
+double TEST::HochwasserZuwachs(TSimulation& sim, double QDs, bool skript) {
   // Flood case: the urban inflow on top of the one-year flood, held back by
   // the throttle and the storage; Z is the increase of the river flow.
-  const double U = V.Qurban;
+  const double s = sim.dt_sec_div_1000;
+  TFrachten& Sp = Speicher.Aktuell;
+  const double H = HQ1ist() * s;
+  const double U = Zustand.Aktuell.Qurban;
   SpeicherInhaltHQ1 += U + H;
-  const bool skript = Drosselung && ScriptActive && !Tokens.empty();
   double QDsHQ1 = QDs;
   if (skript) {
     // The script steers the throttle by the flood-case content.
@@ -621,19 +629,26 @@ void TEST::SimCalc(TSimulation& sim) {
   SpeicherInhaltHQ1 = std::max(SpeicherInhaltHQ1 - t, 0.0);
   const double o = std::max(SpeicherInhaltHQ1 - Volumen, 0.0);
   SpeicherInhaltHQ1 = std::max(SpeicherInhaltHQ1 - o, 0.0);
-  const double Z = (t + o - H) * Kehrwert(U) * U;
-  const double ZR = FSpeichertHQ1 ? Speika_HQ1.QAB(Z, 1) : Z;
+  return (t + o - H) * Kehrwert(U) * U;
+}
 
+bool TEST::SpeicherSchritt(TSimulation& sim, double QDs, bool skript) {
   // Inflow and base flow into the storage, out through the throttle and
   // over the overflow; both mix into the river at the point.
   // The pH of these sets is read only at the point, from the mixed water,
   // which keeps it whatever the simulation's flag.
+  const TFrachten& V = Zustand.Aktuell;
+  const TFrachten& B = BUE.Zustand.Aktuell;
+  TFrachten& Sp = Speicher.Aktuell;
+  TFrachten& Dr = Drossel.Aktuell;
+  TFrachten& Ue = KUE.Zustand.Aktuell;
+  TFrachten& oben = Mischreaktor_oben;
   const bool ph = sim.PHFuehren;
   if (V.Q > 0) Sp.AddAll(1.0, V, ph);
   if (B.Q > 0) Sp.AddAll(1.0, B, ph);
   if (skript) {
     SimScript(sim);
-    QDs = (QDaktiv * s + QDs) / 2;
+    QDs = (QDaktiv * sim.dt_sec_div_1000 + QDs) / 2;
   }
   const double S = Sp.Q;
   const double th = std::min(QDs, S);
@@ -653,9 +668,17 @@ void TEST::SimCalc(TSimulation& sim) {
   }
   const double r = std::max(1 - (fo + fr), 0.0);
   if (r < 1) Sp.MulAll(r, ph);
+  return ov > 0;
+}
 
+void TEST::Fliessstrecke(TSimulation& sim, double ZR) {
   // The reach, one fully mixed store: the urban part of the flow is routed
   // through the cascade, the base flow passes unrouted.
+  const double s = sim.dt_sec_div_1000;
+  const bool ph = sim.PHFuehren;
+  const TFrachten& B = BUE.Zustand.Aktuell;
+  const TFrachten& oben = Mischreaktor_oben;
+  TFrachten& unten = Mischreaktor_unten;
   Mischreaktor_Stoffe.AddAll(1.0, oben, ph);
   const double zu = oben.Q - B.Q;
   const double qm = (FSpeichertMNQ ? Speika_MNQ.QAB(zu, 1) : zu) + B.Q;
@@ -686,13 +709,16 @@ void TEST::SimCalc(TSimulation& sim) {
     unten.BSB = unten.NH4 = unten.AFS = unten.CSB = unten.ALK = unten.PH = unten.GK = unten.DO2 = 0;
   }
   if (FZielParent) unten.AddAllTo(FZielParent->Zustand.Aktuell, ph);
+}
 
+void TEST::ZustandAnDerEinleitung(TSimulation& sim, bool ereignisschritt) {
   // O2 and un-ionised ammonia at the point. The long run reads them only
   // for the river's extremes and events: in the balance period, in a step
   // of a system event, while rain water reaches the point or its event is
   // open. In any other step only the depth iteration runs, because the next
   // one starts from the depth it finds.
-  const bool ereignisschritt = sim.HasAbfluss || sim.WarAbfluss;
+  const double s = sim.dt_sec_div_1000;
+  TFrachten& oben = Mischreaktor_oben;
   const bool gelesen =
       sim.PHFuehren || (sim.IsBilanzZeit && (ereignisschritt || GewaesserEreignis.has_value() ||
                                              oben.QR > sim.dt_min / 1000));
@@ -703,12 +729,6 @@ void TEST::SimCalc(TSimulation& sim) {
     eNH3 = oben.NH3(sim.pks);
   } else {
     HydraulikRechnen(oben.Q / s, AbflussParameter);
-  }
-
-  if (sim.IsBilanzZeit) {
-    Bilanzen(sim, ereignisschritt, ov > 0);
-    if (ereignisschritt) Extreme(sim, Z);
-    Ereignis(sim, Z);
   }
 }
 

@@ -249,6 +249,14 @@ class TEST : public TBauwerk {
   void NiedrigwasserPruefen(double mnq);
   void RegenabflussRechnen(int i, const TRechnung& r, double mnq);
   void AFSBilanz(const TSUM& I);
+  // The parts of a step of the long run, in their order: the flood case's
+  // increase of the river flow (Z), the storage with throttle and overflow
+  // (true when it overflows), the reach with the hand-on downstream, and the
+  // oxygen and ammonia at the point where they are read.
+  double HochwasserZuwachs(TSimulation& sim, double QDs, bool skript);
+  bool SpeicherSchritt(TSimulation& sim, double QDs, bool skript);
+  void Fliessstrecke(TSimulation& sim, double ZR);
+  void ZustandAnDerEinleitung(TSimulation& sim, bool ereignisschritt);
   void Bilanzen(const TSimulation& sim, bool ereignisschritt, bool ueberlauf);
   void Extreme(const TSimulation& sim, double Z);
   void Ereignis(const TSimulation& sim, double Z);
