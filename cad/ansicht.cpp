@@ -238,7 +238,7 @@ TPixelRect PickBox(TPixel p) {
   return {p.X - 2, p.Y - 2, p.X + 2, p.Y + 2};
 }
 
-TCadShape* SelSingle(const TCadModel& m, const TAnsicht& v, TPixel p) {
+const TCadShape* SelSingle(const TCadModel& m, const TAnsicht& v, TPixel p) {
   const TPixelRect r = PickBox(p);
   const auto folge = Zeichenfolge(m);
   for (auto it = folge.rbegin(); it != folge.rend(); ++it) {
@@ -247,7 +247,7 @@ TCadShape* SelSingle(const TCadModel& m, const TAnsicht& v, TPixel p) {
     const bool hit = NachFlaecheGepickt(s) ? RectOnShape(s, v, r)
                                            : (m.IsSelected(&s) && PointOnEnd(s, v, p) >= 0) ||
                                                  IsInside(s, v, r) || IsCrossing(s, v, r);
-    if (hit) return const_cast<TCadShape*>(&s);
+    if (hit) return &s;
   }
   return nullptr;
 }

@@ -140,7 +140,7 @@ TPixelRect PickBox(TPixel p);
 // and a shape named "Ausschnitt" by their area, every other shape on its
 // outline, on one of its grabs when it is selected, or when it lies wholly
 // inside the pick box. nullptr when none is hit.
-TCadShape* SelSingle(const TCadModel& m, const TAnsicht& v, TPixel p);
+const TCadShape* SelSingle(const TCadModel& m, const TAnsicht& v, TPixel p);
 // Selects every visible shape whose extent lies strictly inside r; returns
 // the last one selected, or nullptr.
 TCadShape* SelWindow(TCadModel& m, const TAnsicht& v, const TPixelRect& r);

@@ -154,7 +154,7 @@ TVerbindenErgebnis Verbinde(TCadModel& m, TVerbindeModus modus, TCadShape* p) {
 TAnschlussTreffer AnschlussBei(const TCadModel& m, const TAnsicht& v, TPixel p, int toleranz) {
   const auto folge = Zeichenfolge(m);
   for (auto it = folge.rbegin(); it != folge.rend(); ++it) {
-    TCadShape* s = const_cast<TCadShape*>(*it);
+    const TCadShape* s = *it;
     if (!s->IsM3Shape() || s->IsRoot()) continue;
     std::vector<std::pair<TPixel, TAnschluss>> punkte;
     if (s->IsRegenschreiber()) {
@@ -202,7 +202,7 @@ TZiehVerbindung ZiehVerbindung(const TCadModel& m, const TCadShape& quelle, TAns
 }
 
 TCadShape* TeileLink(TCadShape& s, int sender, const TAnsicht& v, std::string* meldung) {
-  TCadModel* m = s.Model;
+  TCadModel* m = s.Model();
   if (!m) return nullptr;
   TCadShape* ziel = nullptr;
   switch (sender) {
@@ -452,14 +452,14 @@ TZwischenablage::TZwischenablage(TModellFabrik neuesModell, TDatenKopieren daten
     : FFabrik(std::move(neuesModell)), FDaten(std::move(datenKopieren)) {}
 
 int TZwischenablage::Kopieren(const TCadModel& quelle) {
-  std::vector<TCadShape*> auswahl;
-  for (TCadShape* s : quelle.Selection())
+  std::vector<const TCadShape*> auswahl;
+  for (const TCadShape* s : quelle.Selection())
     if (s != quelle.Root()) auswahl.push_back(s);
   if (auswahl.empty()) return 0;
   auto modell = FFabrik ? FFabrik() : std::make_unique<TCadModel>("Zwischenablage");
   modell->Name = "Zwischenablage";
   std::map<const TCadShape*, TCadShape*> kopie;
-  for (TCadShape* s : auswahl) {
+  for (const TCadShape* s : auswahl) {
     TCadShape* k = modell->CreateShape(s->Typ(), s->Name, s->X1, s->Y1);
     if (!k) continue;
     AssignValues(*k, *s);

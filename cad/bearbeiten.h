@@ -85,7 +85,7 @@ TVerbindenErgebnis Verbinde(TCadModel& m, TVerbindeModus modus, TCadShape* p);
 // RKB, OMA).
 enum class TAnschluss { Keiner, Zu, Ab, KUE, BUE };
 struct TAnschlussTreffer {
-  TCadShape* Shape = nullptr;
+  const TCadShape* Shape = nullptr;
   TAnschluss Art = TAnschluss::Keiner;
 };
 // The dot of a visible network shape within toleranz pixels of p, the

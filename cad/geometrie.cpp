@@ -688,9 +688,9 @@ bool PointInShape(const TCadShape& s, const TAnsicht& v, TPixel p) {
   return r.Left <= p.X && p.X <= r.Right && r.Top <= p.Y && p.Y <= r.Bottom;
 }
 
-TCadShape* GetNode(const TCadModel& m, const TAnsicht& v, TPixel p) {
+const TCadShape* GetNode(const TCadModel& m, const TAnsicht& v, TPixel p) {
   for (int i = m.Count() - 1; i >= 0; --i) {
-    TCadShape* s = m.GetNode(i);
+    const TCadShape* s = m.GetNode(i);
     if (s->Visible && PointInShape(*s, v, p)) return s;
   }
   return nullptr;
@@ -763,7 +763,7 @@ void MoveTree(TCadShape& s, const TAnsicht& v, int dx, int dy,
     if (!bewegt.insert(n).second) continue;
     Move(*n, v, dx, dy);
     for (TCadShape* u : n->Zufluesse())
-      if (!(u->Model && u->Model->IsSelected(u)) && !bewegt.count(u)) offen.push_back(u);
+      if (!(u->Model() && u->Model()->IsSelected(u)) && !bewegt.count(u)) offen.push_back(u);
   }
 }
 
@@ -849,7 +849,7 @@ void AssignValues(TCadShape& ziel, const TCadShape& von) {
   ziel.Font = von.Font;
   ziel.Pen = von.Pen;
   ziel.Brush = von.Brush;
-  if (ziel.Model) ziel.Model->SetSelected(&ziel);
+  if (ziel.Model()) ziel.Model()->SetSelected(&ziel);
   ziel.Visible = true;
   ziel.Solid = false;
   ziel.LoeseKUE();

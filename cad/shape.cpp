@@ -135,7 +135,7 @@ void TCadShape::Grafikwerte() {
 }
 
 bool TCadShape::IsRoot() const {
-  return Model && Model->Root() == this;
+  return FModel && FModel->Root() == this;
 }
 
 double TCadShape::Width() const {
@@ -145,11 +145,7 @@ double TCadShape::Height() const {
   return std::fabs(Y2 - Y1);
 }
 
-TCadShape* TCadShape::GetFirstChild() const {
-  return FZufluesse.empty() ? nullptr : FZufluesse.front();
-}
-
-TCadShape* TCadShape::GetNextChild(const TCadShape* n) const {
+TCadShape* TCadShape::Naechster(const TCadShape* n) const {
   auto it = std::find(FZufluesse.begin(), FZufluesse.end(), n);
   if (it == FZufluesse.end() || ++it == FZufluesse.end()) return nullptr;
   return *it;
@@ -191,7 +187,7 @@ void TCadShape::LoeseGEW() {
 }
 
 void TCadShape::LoeseZufluesse() {
-  TCadShape* root = Model ? Model->Root() : nullptr;
+  TCadShape* root = FModel ? FModel->Root() : nullptr;
   const auto upstream = FZufluesse;  // SetParent changes the list
   for (TCadShape* s : upstream) {
     if (s->FParent != this) continue;
@@ -202,7 +198,7 @@ void TCadShape::LoeseZufluesse() {
 
 void TCadShape::DeleteAllEdges() {
   LoeseZufluesse();
-  TCadShape* root = Model ? Model->Root() : nullptr;
+  TCadShape* root = FModel ? FModel->Root() : nullptr;
   SetParent(root != this ? root : nullptr);
   LoeseKUE();
   LoeseGEW();
@@ -213,19 +209,19 @@ void TCadShape::DeleteAllEdges() {
   }
 }
 
-TCadShape* TCadShape::IsParentOf(const TCadShape* p) const {
-  if (!p) return nullptr;
+bool TCadShape::Erreicht(const TCadShape* p) const {
+  if (!p) return false;
   // Flowcharts of graphic shapes may loop: walk with a visited set.
   std::vector<const TCadShape*> stack{this};
   std::unordered_set<const TCadShape*> seen{this};
   while (!stack.empty()) {
     const TCadShape* s = stack.back();
     stack.pop_back();
-    if (s == p) return const_cast<TCadShape*>(p);
+    if (s == p) return true;
     for (const TCadShape* u : s->FZufluesse)
       if (seen.insert(u).second) stack.push_back(u);
   }
-  return nullptr;
+  return false;
 }
 
 bool TCadShape::TargetIsChildNode(const TCadShape* t) const {
@@ -250,18 +246,18 @@ void TCadModel::FreeAll() {
   Auswahl.Leeren();
 }
 
-TCadShape* TCadModel::GetNode(int index) const {
+TCadShape* TCadModel::Knoten(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
   return FShapes[static_cast<size_t>(index)].get();
 }
 
-TCadShape* TCadModel::GetNode(std::string_view name) const {
+TCadShape* TCadModel::KnotenNamens(std::string_view name) const {
   for (const auto& s : FShapes)
     if (s->Name == name) return s.get();
   return nullptr;
 }
 
-TCadShape* TCadModel::GetNodeById(uint64_t id) const {
+TCadShape* TCadModel::KnotenMitId(uint64_t id) const {
   const auto it = FNachId.find(id);
   return it == FNachId.end() ? nullptr : it->second;
 }
@@ -290,7 +286,7 @@ TCadShape* TCadModel::CreateShape(std::string_view typ, std::string_view name, d
 }
 
 int TCadModel::Add(std::unique_ptr<TCadShape> s) {
-  s->Model = this;
+  s->FModel = this;
   // A shape that brings its id (loading, undo) keeps it; ids are never
   // handed out twice.
   if (s->Id == 0 || GetNodeById(s->Id)) s->Id = FNaechsteId;
@@ -378,7 +374,7 @@ void TAuswahl::Leeren() {
 }
 
 void TCadModel::SetSelected(TCadShape* sh) {
-  if (!sh || sh == Root() || sh->Model != this) return;
+  if (!sh || sh == Root() || sh->FModel != this) return;
   Auswahl.Hinzufuegen(sh->Id);
 }
 
@@ -402,19 +398,33 @@ void TCadModel::SelectAll(bool flag) {
   for (int i = 1; i < Count(); ++i) SetSelected(FShapes[static_cast<size_t>(i)].get());
 }
 
-TCadShape* TCadModel::LetzteSelektion() const {
+TCadShape* TCadModel::LetzteAusgewaehlte() const {
   const auto& ids = Auswahl.Ids();
   for (auto it = ids.rbegin(); it != ids.rend(); ++it)
-    if (TCadShape* s = GetNodeById(*it)) return s;
+    if (TCadShape* s = KnotenMitId(*it)) return s;
   return nullptr;
 }
 
-std::vector<TCadShape*> TCadModel::Selection() const {
-  std::vector<TCadShape*> r;
-  const auto& ids = Auswahl.Ids();
+namespace {
+
+// The selected shapes of a model, the most recently selected first.
+template <class Shape, class Model>
+std::vector<Shape*> Ausgewaehlte(Model& m) {
+  std::vector<Shape*> r;
+  const auto& ids = m.Auswahl.Ids();
   for (auto it = ids.rbegin(); it != ids.rend(); ++it)
-    if (TCadShape* s = GetNodeById(*it)) r.push_back(s);
+    if (Shape* s = m.GetNodeById(*it)) r.push_back(s);
   return r;
+}
+
+}  // namespace
+
+std::vector<const TCadShape*> TCadModel::Selection() const {
+  return Ausgewaehlte<const TCadShape>(*this);
+}
+
+std::vector<TCadShape*> TCadModel::Selection() {
+  return Ausgewaehlte<TCadShape>(*this);
 }
 
 void TCadModel::SelectedNachHintenSetzen() {

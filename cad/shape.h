@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -100,17 +101,29 @@ class TCadShape {
   bool IsRoot() const;
 
   // The upstream list: every shape that links here, in link order; a shape
-  // linked twice occurs twice.
-  const std::vector<TCadShape*>& Zufluesse() const { return FZufluesse; }
+  // linked twice occurs twice. A const shape hands out its neighbours, its
+  // model and its data for reading only; the non-const overloads serve edits.
+  std::span<const TCadShape* const> Zufluesse() const { return FZufluesse; }
+  const std::vector<TCadShape*>& Zufluesse() { return FZufluesse; }
   int Count() const { return static_cast<int>(FZufluesse.size()); }
-  TCadShape* GetFirstChild() const;
-  TCadShape* GetNextChild(const TCadShape* n) const;
+  const TCadShape* GetFirstChild() const {
+    return FZufluesse.empty() ? nullptr : FZufluesse.front();
+  }
+  TCadShape* GetFirstChild() { return FZufluesse.empty() ? nullptr : FZufluesse.front(); }
+  // The shape after n in the upstream list, or nullptr.
+  const TCadShape* GetNextChild(const TCadShape* n) const { return Naechster(n); }
+  TCadShape* GetNextChild(const TCadShape* n) { return Naechster(n); }
 
-  TCadShape* Parent() const { return FParent; }
-  TCadShape* KUE() const { return FKUE; }
-  TCadShape* REG() const { return FKUE; }
-  TCadShape* GEW() const { return FGEW; }
-  TCadShape* BUE() const { return FGEW; }
+  const TCadShape* Parent() const { return FParent; }
+  TCadShape* Parent() { return FParent; }
+  const TCadShape* KUE() const { return FKUE; }
+  TCadShape* KUE() { return FKUE; }
+  const TCadShape* REG() const { return FKUE; }
+  TCadShape* REG() { return FKUE; }
+  const TCadShape* GEW() const { return FGEW; }
+  TCadShape* GEW() { return FGEW; }
+  const TCadShape* BUE() const { return FGEW; }
+  TCadShape* BUE() { return FGEW; }
 
   void SetParent(TCadShape* p);
   void SetKUE(TCadShape* p);
@@ -123,15 +136,20 @@ class TCadShape {
   void DeleteAllEdges();
 
   // p if p is this shape or lies anywhere upstream of it, else nullptr.
-  TCadShape* IsParentOf(const TCadShape* p) const;
+  const TCadShape* IsParentOf(const TCadShape* p) const { return Erreicht(p) ? p : nullptr; }
+  TCadShape* IsParentOf(TCadShape* p) const { return Erreicht(p) ? p : nullptr; }
   // True if this shape is t or lies on t's chain of Parent links.
   bool TargetIsChildNode(const TCadShape* t) const;
 
-  TCadData* Data() const { return FData.get(); }
+  const TCadData* Data() const { return FData.get(); }
+  TCadData* Data() { return FData.get(); }
   void SetData(std::unique_ptr<TCadData> d) { FData = std::move(d); }
   std::unique_ptr<TCadData> TakeData() { return std::move(FData); }
 
-  TCadModel* Model = nullptr;
+  // The model that holds the shape (set when the model takes it).
+  const TCadModel* Model() const { return FModel; }
+  TCadModel* Model() { return FModel; }
+
   // Stable identity within its model: kept through renaming, saving and
   // loading, undo and redo. 0 until the model takes the shape.
   uint64_t Id = 0;
@@ -173,8 +191,11 @@ class TCadShape {
  private:
   friend class TCadModel;
   void RemoveZufluss(const TCadShape* s);  // one occurrence
-  void Grafikwerte();                      // construction values of graphic shapes
+  TCadShape* Naechster(const TCadShape* n) const;
+  bool Erreicht(const TCadShape* p) const;  // p is this shape or upstream of it
+  void Grafikwerte();                       // construction values of graphic shapes
 
+  TCadModel* FModel = nullptr;
   std::string FTyp;
   const TShapeArt* FArt = nullptr;
   std::unique_ptr<TCadData> FData;
@@ -229,11 +250,17 @@ class TCadModel {
   bool AutoOeffnen = false;
   bool AmRasterAusrichten = false;
 
+  // A const model hands out its shapes for reading only; the non-const
+  // overloads serve edits.
   int Count() const { return static_cast<int>(FShapes.size()); }
-  TCadShape* GetNode(int index) const;
-  TCadShape* GetNode(std::string_view name) const;  // exact comparison
-  TCadShape* Root() const { return FShapes.empty() ? nullptr : FShapes.front().get(); }
-  TCadShape* GetNodeById(uint64_t id) const;
+  const TCadShape* GetNode(int index) const { return Knoten(index); }
+  TCadShape* GetNode(int index) { return Knoten(index); }
+  const TCadShape* GetNode(std::string_view name) const { return KnotenNamens(name); }  // exact
+  TCadShape* GetNode(std::string_view name) { return KnotenNamens(name); }
+  const TCadShape* Root() const { return Wurzel(); }
+  TCadShape* Root() { return Wurzel(); }
+  const TCadShape* GetNodeById(uint64_t id) const { return KnotenMitId(id); }
+  TCadShape* GetNodeById(uint64_t id) { return KnotenMitId(id); }
   // The id the next shape without one receives.
   uint64_t NaechsteId() const { return FNaechsteId; }
   int IndexOf(const TCadShape* s) const;
@@ -261,9 +288,11 @@ class TCadModel {
   void SelectAll(bool flag);
   bool AnySelected() const { return !Auswahl.Leer(); }
   // The most recently selected shape, or nullptr.
-  TCadShape* LetzteSelektion() const;
+  const TCadShape* LetzteSelektion() const { return LetzteAusgewaehlte(); }
+  TCadShape* LetzteSelektion() { return LetzteAusgewaehlte(); }
   // The selected shapes, the most recently selected first.
-  std::vector<TCadShape*> Selection() const;
+  std::vector<const TCadShape*> Selection() const;
+  std::vector<TCadShape*> Selection();
   // Moves the selection to the front of the drawing order (just after the
   // root, in the order of selecting) and deselects it.
   void SelectedNachHintenSetzen();
@@ -300,6 +329,13 @@ class TCadModel {
   std::unique_ptr<TCadShape> Remove(TCadShape* p);
 
  private:
+  // The shapes as the model holds them, for the accessors above.
+  TCadShape* Knoten(int index) const;
+  TCadShape* Wurzel() const { return FShapes.empty() ? nullptr : FShapes.front().get(); }
+  TCadShape* KnotenNamens(std::string_view name) const;
+  TCadShape* KnotenMitId(uint64_t id) const;
+  TCadShape* LetzteAusgewaehlte() const;
+
   template <class F>
   void ForSelection(bool flag, F&& f);
   void SelectedVerbinden(TVerbindeModus modus, TCadShape* p, bool flag);

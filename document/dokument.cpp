@@ -231,6 +231,17 @@ const TElement& TDokument::Zufluss(uint64_t id) const {
   return FModel->Zufluss();
 }
 
+std::unique_ptr<TElement> TDokument::Arbeitskopie(uint64_t id) {
+  TCadShape* s = FModel->GetNodeById(id);
+  const TElement* e = TM3Model::ElementOf(s);
+  if (!e) return nullptr;
+  std::unique_ptr<TElement> kopie = CreateHydElement(e->Typ());
+  if (!kopie) kopie = std::make_unique<TElement>();
+  kopie->AssignValues(*e);
+  kopie->Owner = s;
+  return kopie;
+}
+
 TCommit TDokument::Beginne(std::string titel) {
   // One edit at a time: an open commit is completed first.
   FCommitOffen = true;

@@ -148,6 +148,12 @@ class TDokument {
   // The inflow of an element as the compute pass gathers it (for the result
   // bar and the dialogs); nothing of the project changes.
   const TElement& Zufluss(uint64_t id) const;
+  // A copy of the element of shape id for a dialog to work on (null for a
+  // shape without element): its values, with the element's shape as owner,
+  // so that the copy has the element's name, links and project. What the
+  // dialog confirms goes back through a commit; the copy is never entered
+  // in the model.
+  std::unique_ptr<TElement> Arbeitskopie(uint64_t id);
 
   // Edits.
   TCommit Beginne(std::string titel);

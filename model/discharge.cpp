@@ -567,7 +567,7 @@ void TEST::dnSetVorbelastung(const TSimulation& sim) {
 
   b.AddTo(deltaMNQ);
   // The next discharge point downstream takes this base flow into account.
-  const TCadShape* p = Owner ? Owner->Parent() : nullptr;
+  TCadShape* p = Owner ? Owner->Parent() : nullptr;
   for (int schritte = 0; p && !p->IsRoot() && schritte < 1000000; ++schritte) {
     if (p->IsEinleitung()) {
       if (auto* unten = dynamic_cast<TEST*>(p->Data())) b.AddTo(unten->Zustand.Aktuell);

@@ -61,7 +61,7 @@ void TElementListe::Remove(std::string_view name) {
   FEintraege.erase(it);
 }
 
-TCadShape* TElementListe::Find(std::string_view name) const {
+TCadShape* TElementListe::Eintrag(std::string_view name) const {
   auto it = FEintraege.find(std::string(name));
   return it == FEintraege.end() ? nullptr : it->second;
 }
@@ -96,7 +96,8 @@ TNET& TM3Model::Netz() {
 }
 
 const TNET& TM3Model::Netz() const {
-  return const_cast<TM3Model*>(this)->Netz();
+  if (const auto* n = dynamic_cast<const TNET*>(ElementOf(Root()))) return *n;
+  return FErsatzNetz;
 }
 
 const TElement* TM3Model::ElementOf(const TCadShape* s) {
@@ -310,12 +311,26 @@ void TM3Model::GeheZu(TCadShape* p) {
   });
 }
 
-std::vector<TCadShape*> TM3Model::Fliessreihenfolge() const {
-  std::vector<TCadShape*> r;
-  NachVorgaengern(Root(), [&r](TCadShape* s) {
-    if (ElementOf(s)) r.push_back(s);
+namespace {
+
+// The element shapes of m in the order of the compute pass.
+template <class Shape, class Model>
+std::vector<Shape*> ElementeUpstreamZuerst(Model& m) {
+  std::vector<Shape*> r;
+  TM3Model::NachVorgaengern(m.Root(), [&r](Shape* s) {
+    if (TM3Model::ElementOf(s)) r.push_back(s);
   });
   return r;
+}
+
+}  // namespace
+
+std::vector<const TCadShape*> TM3Model::Fliessreihenfolge() const {
+  return ElementeUpstreamZuerst<const TCadShape>(*this);
+}
+
+std::vector<TCadShape*> TM3Model::Fliessreihenfolge() {
+  return ElementeUpstreamZuerst<TCadShape>(*this);
 }
 
 void TM3Model::RechneFolgeElemente(TCadShape* p) {

@@ -31,13 +31,16 @@ class TElementListe {
  public:
   bool Add(const std::string& name, TCadShape* shape);
   void Remove(std::string_view name);
-  TCadShape* Find(std::string_view name) const;
+  // A const list hands out its shapes for reading only.
+  const TCadShape* Find(std::string_view name) const { return Eintrag(name); }
+  TCadShape* Find(std::string_view name) { return Eintrag(name); }
   bool Contains(std::string_view name) const { return Find(name) != nullptr; }
   int Count() const { return static_cast<int>(FEintraege.size()); }
   std::vector<std::string> Names() const;
   void Clear();
 
  private:
+  TCadShape* Eintrag(std::string_view name) const;
   std::map<std::string, TCadShape*, NameLess> FEintraege;
 };
 
@@ -103,11 +106,13 @@ class TM3Model : public TCadModel {
   // Whole-network passes (AllesRechnen) done so far.
   int Rechenlaeufe = 0;
   // The element shapes in the order of the compute pass (upstream first).
-  std::vector<TCadShape*> Fliessreihenfolge() const;
+  std::vector<const TCadShape*> Fliessreihenfolge() const;
+  std::vector<TCadShape*> Fliessreihenfolge();
   // Visits p and everything upstream of it in post-order (each upstream
-  // subtree before its shape), each shape once.
-  template <class F>
-  void NachVorgaengern(TCadShape* p, F&& besuche) const;
+  // subtree before its shape), each shape once; from a const shape through
+  // const shapes.
+  template <class Shape, class F>
+  static void NachVorgaengern(Shape* p, F&& besuche);
 
  private:
   TRechnung Rechnung() const { return {FZufluss, Netz()}; }
@@ -118,14 +123,14 @@ class TM3Model : public TCadModel {
   TNET FErsatzNetz;
 };
 
-template <class F>
-void TM3Model::NachVorgaengern(TCadShape* p, F&& besuche) const {
+template <class Shape, class F>
+void TM3Model::NachVorgaengern(Shape* p, F&& besuche) {
   if (!p) return;
   // Post-order without recursion, so that long chains cannot exhaust the
   // stack. A shape is entered once: shapes done or on the current path are
   // skipped, so loops of graphic shapes end.
   struct Rahmen {
-    TCadShape* s;
+    Shape* s;
     size_t naechster;
   };
   std::vector<Rahmen> stapel{{p, 0}};
@@ -134,11 +139,11 @@ void TM3Model::NachVorgaengern(TCadShape* p, F&& besuche) const {
     Rahmen& f = stapel.back();
     const auto& zu = f.s->Zufluesse();
     if (f.naechster < zu.size()) {
-      TCadShape* u = zu[f.naechster++];
+      Shape* u = zu[f.naechster++];
       if (gesehen.insert(u).second) stapel.push_back({u, 0});
       continue;
     }
-    TCadShape* s = f.s;
+    Shape* s = f.s;
     stapel.pop_back();
     besuche(s);
   }

@@ -171,7 +171,7 @@ void TOMA::SimCalcDrossel(TSimulation& sim, double aAb) {
 
 const TSpenden* TVersickerung::Regenreihe() const {
   if (Owner)
-    if (const auto* m = dynamic_cast<const TM3Model*>(Owner->Model))
+    if (const auto* m = dynamic_cast<const TM3Model*>(Owner->Model()))
       return m->Referenz.Kostra.Find(Reihe);
   return StandardReferenzListen().Kostra.Find(Reihe);
 }

@@ -216,7 +216,7 @@ bool TREG::Positionieren(const TSimulation& sim, std::vector<TRegenMeldung>& mel
   AEB = 0;
   FEmpfaenger.clear();
   if (Owner)
-    for (const TCadShape* s : Owner->Zufluesse()) {
+    for (TCadShape* s : Owner->Zufluesse()) {
       auto* e = dynamic_cast<TElement*>(s->Data());
       if (dynamic_cast<TKEZ*>(e) || dynamic_cast<TAEO*>(e)) FEmpfaenger.push_back(e);
     }

@@ -84,7 +84,7 @@ void TBauwerk::AssignValues(const TElement& e) {
 
 namespace {
 
-TElement* ElementAn(const TCadShape* s) {
+TElement* ElementAn(TCadShape* s) {
   return s ? dynamic_cast<TElement*>(s->Data()) : nullptr;
 }
 

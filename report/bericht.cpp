@@ -65,7 +65,7 @@ int RendereSeiten(QPdfWriter& pdf, const TM3Model& m, const std::vector<TCadShap
 }
 
 // The shapes of liste in the copy of their model: the same ids and names.
-bool ListeInKopie(const TM3Model& kopie, const std::vector<TCadShape*>& liste,
+bool ListeInKopie(TM3Model& kopie, const std::vector<TCadShape*>& liste,
                   std::vector<TCadShape*>& ergebnis) {
   ergebnis.clear();
   for (const TCadShape* s : liste) {

@@ -20,7 +20,7 @@
 
 namespace t21 {
 
-std::vector<TCadShape*> Druckliste(const TM3Model& m, const std::vector<std::string>& namen,
+std::vector<TCadShape*> Druckliste(TM3Model& m, const std::vector<std::string>& namen,
                                    std::vector<std::string>* unbekannt) {
   std::vector<TCadShape*> liste;
   auto nimm = [&](const std::string& name) {
@@ -1508,7 +1508,7 @@ void Deckblatt(TSeite& S, const TM3Model& m, const TBerichtsplan& plan,
                        {"Ergebnis", ergebnis}});
 }
 
-void Inhalt(TSeite& S, const TM3Model& m, const std::vector<TCadShape*>& liste,
+void Inhalt(TSeite& S, const TM3Model& m, std::span<const TCadShape* const> liste,
             const TBerichtsplan& plan, int blatt, int zeilenJeBlatt) {
   Vorspannkopf(S, m.Netz(), blatt == 0 ? "Inhaltsverzeichnis" : "Inhaltsverzeichnis (Fortsetzung)");
   // Rows: the sections, then every entry with its kind and first page.
@@ -1636,7 +1636,7 @@ std::vector<std::vector<int>> Zusammenfassungsblaetter(size_t pruefungen) {
 constexpr int kInhaltZeilen = 52;
 
 // Draws the page (the element's part, or a front page) without the footer.
-void ZeichneInhalt(TSeite& S, const TM3Model& m, const std::vector<TCadShape*>& liste,
+void ZeichneInhalt(TSeite& S, const TM3Model& m, std::span<const TCadShape* const> liste,
                    const TBerichtsplan* plan, const TBerichtsseite& seite,
                    const TNachweisOptionen& o) {
   switch (seite.Art) {
@@ -1655,7 +1655,7 @@ void ZeichneInhalt(TSeite& S, const TM3Model& m, const std::vector<TCadShape*>& 
     case TSeitenart::Element:
       break;
   }
-  TCadShape* shape = liste[size_t(seite.Eintrag - 1)];
+  const TCadShape* shape = liste[size_t(seite.Eintrag - 1)];
   const TElement* e = TM3Model::ElementOf(shape);
   TElement zufluss;
   m.SammleZufluss(shape, zufluss);
@@ -1671,12 +1671,12 @@ void ZeichneInhalt(TSeite& S, const TM3Model& m, const std::vector<TCadShape*>& 
 
 // A page: measured first; a page whose rows reach below the footer's line
 // is drawn again with fonts and lines smaller by as much as it needs.
-void ZeichneSeite(QPainter& p, const TM3Model& m, const std::vector<TCadShape*>& liste,
+void ZeichneSeite(QPainter& p, const TM3Model& m, std::span<const TCadShape* const> liste,
                   const TBerichtsplan* plan, const TBerichtsseite& seite, double ppiY, double ppiX,
                   const TNachweisOptionen& o, int seitenNr, int seiten) {
   if (seite.Art == TSeitenart::Element) {
     if (seite.Eintrag < 1 || seite.Eintrag > static_cast<int>(liste.size())) return;
-    TCadShape* shape = liste[size_t(seite.Eintrag - 1)];
+    const TCadShape* shape = liste[size_t(seite.Eintrag - 1)];
     if (!TM3Model::ElementOf(shape)) return;
     if (shape->IsRegenschreiber()) return;  // a rain gauge: an empty page without footer
   }
@@ -1792,9 +1792,9 @@ TVerfasser VerfasserAusText(const std::string& text) {
   return v;
 }
 
-std::vector<TPruefzeile> Pruefzeilen(const TM3Model& m, const std::vector<TCadShape*>& liste) {
+std::vector<TPruefzeile> Pruefzeilen(const TM3Model& m, std::span<const TCadShape* const> liste) {
   std::vector<TPruefzeile> z;
-  for (TCadShape* s : liste) {
+  for (const TCadShape* s : liste) {
     const TElement* e = TM3Model::ElementOf(s);
     if (!e || (!s->IsBauwerk() && !s->IsEinleitung())) continue;
     TElement I;
@@ -1819,7 +1819,7 @@ int TBerichtsplan::SeiteVon(TSeitenart art) const {
   return 0;
 }
 
-TBerichtsplan Berichtsplan(const TM3Model& m, const std::vector<TCadShape*>& liste,
+TBerichtsplan Berichtsplan(const TM3Model& m, std::span<const TCadShape* const> liste,
                            const TNachweisOptionen& o) {
   TBerichtsplan p;
   if (o.Vorspann) {
@@ -1842,7 +1842,7 @@ TBerichtsplan Berichtsplan(const TM3Model& m, const std::vector<TCadShape*>& lis
   return p;
 }
 
-void ZeichneBerichtsseite(QPainter& p, const TM3Model& m, const std::vector<TCadShape*>& liste,
+void ZeichneBerichtsseite(QPainter& p, const TM3Model& m, std::span<const TCadShape* const> liste,
                           const TBerichtsplan& plan, int seite, double ppiY, double ppiX,
                           const TNachweisOptionen& o) {
   if (seite < 1 || seite > plan.Anzahl()) return;
@@ -1850,7 +1850,7 @@ void ZeichneBerichtsseite(QPainter& p, const TM3Model& m, const std::vector<TCad
                plan.Anzahl());
 }
 
-void ZeichneNachweisseite(QPainter& p, const TM3Model& m, const std::vector<TCadShape*>& liste,
+void ZeichneNachweisseite(QPainter& p, const TM3Model& m, std::span<const TCadShape* const> liste,
                           int n, double ppiY, double ppiX, int teil, const TNachweisOptionen& o) {
   TBerichtsseite s{TSeitenart::Element, n, teil};
   ZeichneSeite(p, m, liste, nullptr, s, ppiY, ppiX, o, 0, 0);

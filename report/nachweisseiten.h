@@ -12,6 +12,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,7 @@ struct TPruefzeile {
 
 // The checks of every chosen structure (CSO overflows, CSO tanks,
 // clarifiers) and discharge point, in list order. Gathers inflows.
-std::vector<TPruefzeile> Pruefzeilen(const TM3Model& m, const std::vector<TCadShape*>& liste);
+std::vector<TPruefzeile> Pruefzeilen(const TM3Model& m, std::span<const TCadShape* const> liste);
 
 enum class TSeitenart { Deckblatt, Inhalt, Zusammenfassung, Netzplan, Element };
 
@@ -106,27 +107,27 @@ struct TBerichtsplan {
   int SeiteVon(TSeitenart art) const;
 };
 
-TBerichtsplan Berichtsplan(const TM3Model& m, const std::vector<TCadShape*>& liste,
+TBerichtsplan Berichtsplan(const TM3Model& m, std::span<const TCadShape* const> liste,
                            const TNachweisOptionen& o);
 
 // Draws page `seite` (1-based) of the plan onto p, with the pixels per inch
 // of the page, and its footer: "Element n von N" on element pages and
 // "Seite n von N". A rain gauge gives an empty page without footer.
-void ZeichneBerichtsseite(QPainter& p, const TM3Model& m, const std::vector<TCadShape*>& liste,
+void ZeichneBerichtsseite(QPainter& p, const TM3Model& m, std::span<const TCadShape* const> liste,
                           const TBerichtsplan& plan, int seite, double ppiY, double ppiX,
                           const TNachweisOptionen& o = {});
 
 // Draws part `teil` (1 or 2) of the n-th (1-based) of the chosen shapes onto
 // p, with the pixels per inch of the page, then the footer "Element  n  von
 // N". A rain gauge gives an empty page without footer.
-void ZeichneNachweisseite(QPainter& p, const TM3Model& m, const std::vector<TCadShape*>& liste,
+void ZeichneNachweisseite(QPainter& p, const TM3Model& m, std::span<const TCadShape* const> liste,
                           int n, double ppiY, double ppiX, int teil,
                           const TNachweisOptionen& o = {});
 
 // The chosen shapes of a report: the names given (unknown ones and rain
 // gauges dropped, reported in `unbekannt`), else the model's print list,
 // else every element shape but the rain gauges, in model order.
-std::vector<TCadShape*> Druckliste(const TM3Model& m, const std::vector<std::string>& namen,
+std::vector<TCadShape*> Druckliste(TM3Model& m, const std::vector<std::string>& namen,
                                    std::vector<std::string>* unbekannt = nullptr);
 
 }  // namespace t21

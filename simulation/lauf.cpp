@@ -48,7 +48,7 @@ constexpr TArtMenge kMitKUE{RU, RUB, RKB, OMA};
 constexpr TArtMenge kMitGEW{RUB, RKB, OMA};
 // The receiving water below a shape: follow Parent past connectors; the
 // element of the first discharge point reached, or nullptr.
-TElement* GewaesserUnten(const TCadShape* s, int grenze) {
+TElement* GewaesserUnten(TCadShape* s, int grenze) {
   TCadShape* p = s->Parent();
   for (int n = 0; p && p->IsConnector() && n < grenze; ++n) p = p->Parent();
   return (p && p->IsEinleitung()) ? TM3Model::ElementOf(p) : nullptr;

@@ -71,7 +71,7 @@ class TElementBauer {
     if (FNetz) return *FNetz;
     if (const auto* n = dynamic_cast<const TNET*>(FElement)) return *n;
     if (FElement->Owner)
-      if (const auto* m = dynamic_cast<const TM3Model*>(FElement->Owner->Model)) return m->Netz();
+      if (const auto* m = dynamic_cast<const TM3Model*>(FElement->Owner->Model())) return m->Netz();
     static const TNET standard;
     return standard;
   }

@@ -60,7 +60,7 @@ void SchreibeNetzlisten(const TNET& n, TTabelle& t, int z) {
   for (int i = 0; i < 18; ++i)
     kos.Setze(k, kKosSpalten[i], n.Spenden.values[static_cast<size_t>(i)]);
   kos.Setze(k, "R4320", n.Spenden.values[18]);
-  const TM3Model* m = n.Owner ? dynamic_cast<const TM3Model*>(n.Owner->Model) : nullptr;
+  const TM3Model* m = n.Owner ? dynamic_cast<const TM3Model*>(n.Owner->Model()) : nullptr;
   const TReferenzListen& ref = m ? m->Referenz : StandardReferenzListen();
   TTabelle& sw = t.Kind(z, "SWGL");
   for (int i = 0; i < ref.SWGanglinien.Count(); ++i) {

@@ -343,8 +343,8 @@ void TDataModule1::GebietLesen(TKEZ& k, const TTabelle& t, int r) const {
 }
 
 void TDataModule1::GetData(TElement& e, const TNET* netz) {
-  if (!netz && e.Owner && e.Owner->Model)
-    if (auto* m = dynamic_cast<TM3Model*>(e.Owner->Model)) netz = &m->Netz();
+  if (!netz && e.Owner && e.Owner->Model())
+    if (auto* m = dynamic_cast<TM3Model*>(e.Owner->Model())) netz = &m->Netz();
   static const TNET ersatz;
   const TNET& net = netz ? *netz : ersatz;
   const TTabelle& hyd = T("CDSHyd");

@@ -56,7 +56,7 @@ TEditor::TEditor(TZeichenAnsicht* ansicht, TDialoge& dialoge, QWidget* fenster)
       FFenster(fenster),
       FAblage([] { return std::make_unique<TM3Model>("Zwischenablage"); },
               [](const TCadShape& von, TCadShape& nach) {
-                if (auto* m = dynamic_cast<TM3Model*>(nach.Model)) m->CopyShape(&von, &nach);
+                if (auto* m = dynamic_cast<TM3Model*>(nach.Model())) m->CopyShape(&von, &nach);
               }) {
   MenueZeigen = [](QMenu& m, QPoint p) { m.exec(p); };
   DialogAusfuehren = [](QDialog& d) { return d.exec(); };
@@ -340,7 +340,7 @@ void TEditor::Druecken(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
   const auto werkzeug = FTool;  // lives while its handler runs
   if (werkzeug->PicktBeimDruecken()) {
-    TCadShape* s = SelSingle(*Modell(), Ans(), {p.x(), p.y()});
+    const TCadShape* s = SelSingle(*Modell(), Ans(), {p.x(), p.y()});
     FAktuell = s ? s->Id : 0;
   }
   if (e->button() == Qt::RightButton) {
@@ -611,7 +611,7 @@ void TEditor::AlleMarkieren() {
 
 void TEditor::Umbenennen() {
   if (!FDok) return;
-  TCadShape* s = Modell()->LetzteSelektion();
+  const TCadShape* s = Modell()->LetzteSelektion();
   if (!s) {
     FDialoge.Meldung(FFenster, QString::fromUtf8(kMeldungNichtsMarkiert));
     return;

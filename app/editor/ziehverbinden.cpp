@@ -66,8 +66,8 @@ void TZiehVerbinden::Bewege(const TCadModel& m, const TAnsicht& v, TPixel p) {
 }
 
 std::optional<TZiehVerbindung> TZiehVerbinden::Verbindung(const TCadModel& m) const {
-  TCadShape* q = m.GetNodeById(FQuelle);
-  TCadShape* z = m.GetNodeById(FZiel);
+  const TCadShape* q = m.GetNodeById(FQuelle);
+  const TCadShape* z = m.GetNodeById(FZiel);
   if (!q || !z) return std::nullopt;
   return ZiehVerbindung(m, *q, FArt, *z);
 }

@@ -112,16 +112,13 @@ TMusterForm::TMusterForm(TDokument& dok, uint64_t id, TDialoge& dialoge, QWidget
         it->second->SetzeVorgabe(i, t->Vorgabe(i));
   // The copy names the element's shape as its owner, for its name; it is
   // never registered there.
-  TCadShape* s = dok.Model().GetNodeById(id);
-  const TElement* e = TM3Model::ElementOf(s);
+  const TElement* e = TM3Model::ElementOf(dok.Model().GetNodeById(id));
   FTyp = e ? e->Typ() : std::string();
   FTableName = FTyp;
-  FKopie = e ? CreateHydElement(FTyp) : nullptr;
+  FKopie = dok.Arbeitskopie(id);
   if (!FKopie) FKopie = std::make_unique<TElement>();
   FZulauf = std::make_unique<TElement>();
   if (e) {
-    FKopie->AssignValues(*e);
-    FKopie->Owner = s;
     // The element's data into the working records, so the controls show
     // what it holds now.
     FDM->SaveData(*e);

@@ -41,10 +41,10 @@ uint64_t IdVon(const QListWidgetItem* e) {
   return e->data(kIdRolle).toULongLong();
 }
 
-std::vector<TCadShape*> Shapes(TDokument& d, const std::vector<uint64_t>& ids) {
-  std::vector<TCadShape*> s;
+std::vector<const TCadShape*> Shapes(const TDokument& d, const std::vector<uint64_t>& ids) {
+  std::vector<const TCadShape*> s;
   for (uint64_t id : ids)
-    if (TCadShape* x = d.Model().GetNodeById(id)) s.push_back(x);
+    if (const TCadShape* x = d.Model().GetNodeById(id)) s.push_back(x);
   return s;
 }
 
@@ -244,7 +244,7 @@ void TDualListDlg::Vorschau() {
 }
 
 int TDualListDlg::DruckeSeiten(QPrinter& drucker, int von, int bis) {
-  const std::vector<TCadShape*> liste = Shapes(FDok, Gewaehlt());
+  const std::vector<const TCadShape*> liste = Shapes(FDok, Gewaehlt());
   const TNachweisOptionen o = Optionen();
   const TBerichtsplan plan = Berichtsplan(FDok.Model(), liste, o);
   const int n = plan.Anzahl();
@@ -413,7 +413,7 @@ void TPreviewForm::Zeichnen() {
     QPainter p(&FBild);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const std::vector<TCadShape*> liste = Shapes(FDok, FIds);
+    const std::vector<const TCadShape*> liste = Shapes(FDok, FIds);
     if (liste.size() == FIds.size())
       ZeichneBerichtsseite(p, FDok.Model(), liste, FPlan, FSeite, hoehe / 11.0, breite / 8.5,
                            FOptionen);

@@ -378,7 +378,7 @@ class Ablage : public Bearbeiten {
  protected:
   TZwischenablage ablage{[] { return std::make_unique<TM3Model>(); },
                          [](const TCadShape& von, TCadShape& nach) {
-                           TM3Model* z = dynamic_cast<TM3Model*>(nach.Model);
+                           TM3Model* z = dynamic_cast<TM3Model*>(nach.Model());
                            if (z) z->CopyShape(&von, &nach);
                          }};
 };

@@ -3,10 +3,43 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <type_traits>
+#include <utility>
 
+#include "cad/ansicht.h"
+#include "cad/bearbeiten.h"
+#include "cad/geometrie.h"
 #include "cad/shape.h"
 
 using namespace t21;
+
+// A const shape or model hands out its neighbours, shapes, data and model
+// for reading only, and so does the picking that reads a const model.
+template <class T>
+constexpr bool kNurLesend = std::is_const_v<std::remove_pointer_t<std::remove_reference_t<T>>>;
+// Declared only, for the checks below.
+const TCadShape& kShape();
+const TCadModel& kModell();
+static_assert(kNurLesend<decltype(kShape().Parent())> && kNurLesend<decltype(kShape().KUE())> &&
+              kNurLesend<decltype(kShape().REG())> && kNurLesend<decltype(kShape().GEW())> &&
+              kNurLesend<decltype(kShape().BUE())> &&
+              kNurLesend<decltype(kShape().GetFirstChild())> &&
+              kNurLesend<decltype(kShape().GetNextChild(nullptr))> &&
+              kNurLesend<decltype(kShape().IsParentOf(&kShape()))> &&
+              kNurLesend<decltype(kShape().Data())> && kNurLesend<decltype(kShape().Model())> &&
+              kNurLesend<decltype(kShape().Zufluesse()[0])>);
+static_assert(kNurLesend<decltype(kModell().GetNode(0))> &&
+              kNurLesend<decltype(kModell().GetNode(""))> &&
+              kNurLesend<decltype(kModell().Root())> &&
+              kNurLesend<decltype(kModell().GetNodeById(1))> &&
+              kNurLesend<decltype(kModell().LetzteSelektion())> &&
+              kNurLesend<decltype(kModell().Selection()[0])>);
+static_assert(kNurLesend<decltype(SelSingle(kModell(), TAnsicht{}, TPixel{}))> &&
+              kNurLesend<decltype(GetNode(kModell(), TAnsicht{}, TPixel{}))> &&
+              kNurLesend<decltype(AnschlussBei(kModell(), TAnsicht{}, TPixel{}, 0).Shape)>);
+// A shape of a model one may change is one to change.
+static_assert(std::is_same_v<decltype(std::declval<TCadModel&>().GetNodeById(1)), TCadShape*> &&
+              std::is_same_v<decltype(std::declval<TCadShape&>().Parent()), TCadShape*>);
 
 namespace {
 
@@ -23,7 +56,7 @@ class Graph : public ::testing::Test {
   int Vorkommen(const TCadShape* ziel, const TCadShape* s) {
     return static_cast<int>(std::count(ziel->Zufluesse().begin(), ziel->Zufluesse().end(), s));
   }
-  std::vector<TCadShape*> Reihenfolge() const {
+  std::vector<TCadShape*> Reihenfolge() {
     std::vector<TCadShape*> r;
     for (int i = 0; i < m.Count(); ++i) r.push_back(m.GetNode(i));
     return r;

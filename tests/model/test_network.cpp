@@ -142,6 +142,11 @@ static_assert(
     std::is_same_v<decltype(std::declval<const TM3Model&>().CurrentElement()), const TElement*>);
 static_assert(std::is_same_v<decltype(TM3Model::ElementOf(std::declval<const TCadShape*>())),
                              const TElement*>);
+static_assert(std::is_same_v<decltype(std::declval<const TM3Model&>().Fliessreihenfolge()),
+                             std::vector<const TCadShape*>>);
+static_assert(
+    std::is_same_v<decltype(std::declval<const TM3Model&>().Liste.Find("")), const TCadShape*>);
+static_assert(std::is_same_v<decltype(std::declval<const TM3Model&>().Netz()), const TNET&>);
 
 TEST_F(Netz, RainGaugeContributesNothing) {
   MitElement("KEM", "K0", std::make_unique<Quelle>(1));

@@ -267,7 +267,7 @@ TEST_F(Projektdatei, RoundTripKeepsTheModel) {
     EXPECT_EQ(y->Pen, x->Pen);
     EXPECT_EQ(y->Brush, x->Brush);
     EXPECT_EQ(y->Ausrichtung, x->Ausrichtung);
-    EXPECT_EQ(y->Model->IsSelected(y), x->Model->IsSelected(x)) << x->Name;
+    EXPECT_EQ(y->Model()->IsSelected(y), x->Model()->IsSelected(x)) << x->Name;
     EXPECT_EQ(y->Koordinaten, x->Koordinaten);
     EXPECT_EQ(y->Al, x->Al.substr(0, 3));  // the column holds three characters
   }
@@ -752,7 +752,7 @@ TEST_F(Projektdatei, ShapeRowsRoundTripExactly) {
     ASSERT_TRUE(neu[static_cast<size_t>(r)]) << x->Name;
     TCadShape* y = neu[static_cast<size_t>(r)];
     EXPECT_EQ(y->Id, x->Id) << x->Name;
-    EXPECT_EQ(y->Model, &b);
+    EXPECT_EQ(y->Model(), &b);
     EXPECT_EQ(!!TM3Model::ElementOf(y), !!TM3Model::ElementOf(x)) << x->Name;
     if (TM3Model::ElementOf(y)) {
       EXPECT_EQ(b.Liste.Find(x->Name), y) << x->Name;

@@ -12,14 +12,14 @@ TCadShape* Netzbau::Neu(const std::string& typ, const std::string& name) {
   return s;
 }
 
-TCadShape* Netzbau::Shape(const std::string& name) const {
+TCadShape* Netzbau::Shape(const std::string& name) {
   TCadShape* s = m.Liste.Find(name);
   if (!s) s = m.GetNode(name);
   if (!s) throw std::runtime_error("kein Element " + name);
   return s;
 }
 
-TElement& Netzbau::Element(const std::string& name) const {
+TElement& Netzbau::Element(const std::string& name) {
   TElement* e = TM3Model::ElementOf(Shape(name));
   if (!e) throw std::runtime_error("kein Element an " + name);
   return *e;

@@ -22,10 +22,10 @@ class Netzbau {
   TM3Model m;
 
   TCadShape* Neu(const std::string& typ, const std::string& name);
-  TCadShape* Shape(const std::string& name) const;
-  TElement& Element(const std::string& name) const;
+  TCadShape* Shape(const std::string& name);
+  TElement& Element(const std::string& name);
   template <class T>
-  T& El(const std::string& name) const {
+  T& El(const std::string& name) {
     return dynamic_cast<T&>(Element(name));
   }
   TNET& Netz() { return m.Netz(); }
