@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <set>
 
 #include "model/elements.h"
@@ -486,10 +487,9 @@ bool TKurzlauf::Vorlauf(std::vector<std::string>& meldungen) {
   for (TElement* e : sim.Reihenfolge) {
     const TCadShape* s = e->Owner;
     if (!s || s->IsRoot()) continue;
-    const std::string& typ = s->Typ();
     if (const auto* k = dynamic_cast<const TKEZ*>(e)) {
       if (!s->KUE()) fehler(e->Name() + " hat keinen Regenschreiber! Abbruch");
-      if (typ == "KEM" || typ == "KES") {
+      if (s->Ist(TElementTyp::KEM) || s->Ist(TElementTyp::KES)) {
         if (k->SWGL < 0 || k->SWGL > swgl - 1) fehler(e->Name() + ": SW-Ganglinie fehlt! Abbruch");
         if (k->FWGL < 0 || k->FWGL > fwgl - 1) fehler(e->Name() + ": FW-Ganglinie fehlt! Abbruch");
       }
@@ -857,137 +857,165 @@ void TEreignisLauf::Punkt(TSimulation& sim, const TElement& e) {
     TabellenZeile(sim, e);
 }
 
+// ------------------------------------------------- the points of the chart
+
+namespace {
+
+// The values of one step for the chart's series; a series without a value
+// gets no point in this step.
+using TChartWerte = std::array<std::optional<double>, kEreignisReihen>;
+
+// A discharge point's series for parameter p, apart from the dose (it sums
+// over the run). f converts a step's volume to a flow.
+TChartWerte EinleitungsWerte(const TSimulation& sim, const TEST& est, const std::string& p,
+                             double f) {
+  TChartWerte w;
+  const TFrachten& mo = est.Mischreaktor_oben;
+  const bool nam = sim.Netz && sim.Netz->NAM;
+  const TAbflussParameter& ap = est.AbflussParameter;
+  if (p == "Abfluss HQ1") {
+    w[0] = est.HQ1pnat() * (est.X + 1);
+    if (nam) {
+      w[1] = mo.Q * f;
+      w[2] = est.Mischreaktor_unten.Q * f;
+    } else {
+      w[1] = est.HQ1ist();
+      w[2] = est.HQ1ist() + est.Zustand.Aktuell.Qurban * f;
+    }
+  } else if (p == "Abfluss MNQ") {
+    const double q = est.Drossel.Aktuell.Q * f;
+    w[0] = q;
+    w[1] = est.MNQ();
+    w[2] = std::max(q - est.MNQ(), 0.0);
+  } else if (p == "Sauerstoff") {
+    if (nam) {
+      w[0] = 5.0;
+      w[1] = 9.1;
+      w[2] = mo.cBSB();
+      w[3] = est.Mischreaktor_unten.cBSB();
+      w[4] = ap.Tc;
+    } else {
+      w[0] = sim.cO2sat;
+      w[1] = sim.TWasser;
+      w[2] = est.eO2 * Kehrwert(mo.Q);
+      w[3] = mo.cDO2();
+    }
+  } else if (p == "Ammoniak") {
+    w[0] = 0.1;
+    w[2] = est.eNH3 * Kehrwert(mo.Q);
+  } else if (IstKonzentration(p)) {
+    w[2] = Konzentration(mo, p);
+  } else if (p == "v") {
+    w[2] = ap.V;
+  } else if (p == "h") {
+    w[2] = ap.H;
+  } else if (p == "k2") {
+    w[2] = ap.K2;
+  } else if (p == "Temperatur") {
+    w[0] = sim.TLuftTag;
+    w[1] = sim.TLuft;
+    w[2] = sim.TWasser;
+  }
+  return w;
+}
+
+// A structure's series: throttle, storage, inflow, tank overflow, clarifier
+// overflow.
+TChartWerte BauwerksWerte(const TBauwerk& b, const std::string& p, double f) {
+  TChartWerte w;
+  const TFrachten* s[5] = {&b.Drossel.Aktuell, &b.Speicher.Aktuell, &b.Zustand.Aktuell,
+                           &b.BUE.Zustand.Aktuell, &b.KUE.Zustand.Aktuell};
+  if (p == "Abfluss") {
+    for (size_t i = 0; i < 5; ++i) w[i] = i == 1 ? s[i]->Q : s[i]->Q * f;
+  } else if (p == "Speicher") {
+    w[0] = b.Volumen;
+    w[1] = b.Speicher.Aktuell.Q;
+  } else if (IstKonzentration(p)) {
+    for (size_t i = 0; i < 5; ++i) w[i] = Konzentration(*s[i], p);
+  }
+  return w;
+}
+
+// The series of catchments, the plant, connectors and the root; summeQ is
+// the running sum of the chart "Summe Q".
+TChartWerte GebietsWerte(const TElement& e, const std::string& p, double f, double& summeQ) {
+  TChartWerte w;
+  const TFrachten& z = e.Zustand.Aktuell;
+  if (p == "Abfluss") {
+    w[0] = z.Q * f;
+    w[2] = z.QT() * f;
+  } else if (IstKonzentration(p)) {
+    w[2] = Konzentration(z, p);
+    if (const auto* k = dynamic_cast<const TKLG*>(&e)) w[0] = Ablaufwert(k->ETA, p);
+  } else if (const auto* k = dynamic_cast<const TKEZ*>(&e)) {
+    if (p == "Mulden") {
+      w[0] = k->MVaktiv;
+      w[1] = k->Kaskade1.ZuflussMinus1();
+      w[2] = k->cm * k->MVaktiv;
+    } else if (p == "Summe Q") {
+      summeQ += z.Q;
+      w[0] = summeQ;
+    }
+  }
+  return w;
+}
+
+}  // namespace
+
+void TEreignisLauf::DosisFortschreiben(const TSimulation& sim, const TEST& est) {
+  // The dose starts with the first step in which more water passes than
+  // dry-weather flow and base flow together, and adds up the NH3 the
+  // "Ammoniak" chart shows; the tolerated load counts the minutes since the
+  // re-simulation began, step by step.
+  const TFrachten& d = est.Drossel.Aktuell;
+  if (d.QT() + est.BUE.Zustand.Aktuell.Q < d.Q) FDosisStart = true;
+  if (!FDosisStart) return;
+  FErgebnis->Dosis += est.eNH3;
+  FErgebnis->Grenzwert += EreignisGrenzkonzentration(static_cast<double>(FSchritte) * sim.dt_min) *
+                          est.Mischreaktor_oben.Q;
+}
+
 void TEreignisLauf::ChartPunkte(TSimulation& sim, const TElement& e) {
   using A = TEreignisArt;
   const std::string& p = FErgebnis->Parameter;
   const double f = Kehrwert(sim.dt_sec_div_1000);
-  std::array<double, kEreignisReihen> v;
-  std::array<bool, kEreignisReihen> hat{};
-  auto setze = [&](size_t i, double x) {
-    v[i] = x;
-    hat[i] = true;
-  };
+  TChartWerte w;
   switch (FErgebnis->Art) {
     case A::Einleitung: {
       const auto& est = static_cast<const TEST&>(e);
-      const TFrachten& mo = est.Mischreaktor_oben;
-      const bool nam = sim.Netz && sim.Netz->NAM;
-      const TAbflussParameter& ap = est.AbflussParameter;
-      if (p == "Abfluss HQ1") {
-        setze(0, est.HQ1pnat() * (est.X + 1));
-        if (nam) {
-          setze(1, mo.Q * f);
-          setze(2, est.Mischreaktor_unten.Q * f);
-        } else {
-          setze(1, est.HQ1ist());
-          setze(2, est.HQ1ist() + est.Zustand.Aktuell.Qurban * f);
-        }
-      } else if (p == "Abfluss MNQ") {
-        const double q = est.Drossel.Aktuell.Q * f;
-        setze(0, q);
-        setze(1, est.MNQ());
-        setze(2, std::max(q - est.MNQ(), 0.0));
-      } else if (p == "Sauerstoff") {
-        if (nam) {
-          setze(0, 5.0);
-          setze(1, 9.1);
-          setze(2, mo.cBSB());
-          setze(3, est.Mischreaktor_unten.cBSB());
-          setze(4, ap.Tc);
-        } else {
-          setze(0, sim.cO2sat);
-          setze(1, sim.TWasser);
-          setze(2, est.eO2 * Kehrwert(mo.Q));
-          setze(3, mo.cDO2());
-        }
-      } else if (p == "Ammoniak") {
-        setze(0, 0.1);
-        setze(2, est.eNH3 * Kehrwert(mo.Q));
-      } else if (IstKonzentration(p)) {
-        setze(2, Konzentration(mo, p));
-      } else if (p == "v") {
-        setze(2, ap.V);
-      } else if (p == "h") {
-        setze(2, ap.H);
-      } else if (p == "k2") {
-        setze(2, ap.K2);
-      } else if (p == "Dosis NH3") {
-        // The dose starts with the first step in which more water passes
-        // than dry-weather flow and base flow together, and adds up the NH3
-        // the "Ammoniak" chart shows; the tolerated load counts the minutes
-        // since the re-simulation began, step by step.
-        const TFrachten& d = est.Drossel.Aktuell;
-        if (d.QT() + est.BUE.Zustand.Aktuell.Q < d.Q) FDosisStart = true;
-        if (FDosisStart) {
-          FErgebnis->Dosis += est.eNH3;
-          FErgebnis->Grenzwert +=
-              EreignisGrenzkonzentration(static_cast<double>(FSchritte) * sim.dt_min) * mo.Q;
-        }
-        setze(0, FErgebnis->Grenzwert);
-        setze(2, FErgebnis->Dosis);
-      } else if (p == "Temperatur") {
-        setze(0, sim.TLuftTag);
-        setze(1, sim.TLuft);
-        setze(2, sim.TWasser);
+      if (p == "Dosis NH3") {
+        DosisFortschreiben(sim, est);
+        w[0] = FErgebnis->Grenzwert;
+        w[2] = FErgebnis->Dosis;
+      } else {
+        w = EinleitungsWerte(sim, est, p, f);
       }
       break;
     }
-    case A::Bauwerk: {
-      const auto& b = static_cast<const TBauwerk&>(e);
-      const TFrachten* s[5] = {&b.Drossel.Aktuell, &b.Speicher.Aktuell, &b.Zustand.Aktuell,
-                               &b.BUE.Zustand.Aktuell, &b.KUE.Zustand.Aktuell};
-      if (p == "Abfluss") {
-        for (size_t i = 0; i < 5; ++i) setze(i, i == 1 ? s[i]->Q : s[i]->Q * f);
-      } else if (p == "Speicher") {
-        setze(0, b.Volumen);
-        setze(1, b.Speicher.Aktuell.Q);
-      } else if (IstKonzentration(p)) {
-        for (size_t i = 0; i < 5; ++i) setze(i, Konzentration(*s[i], p));
-      }
+    case A::Bauwerk:
+      w = BauwerksWerte(static_cast<const TBauwerk&>(e), p, f);
       break;
-    }
     case A::Einzugsgebiet:
     case A::Klaeranlage:
     case A::Verbinder:
-    case A::Netz: {
-      const TFrachten& z = e.Zustand.Aktuell;
-      if (p == "Abfluss") {
-        setze(0, z.Q * f);
-        setze(2, z.QT() * f);
-      } else if (IstKonzentration(p)) {
-        setze(2, Konzentration(z, p));
-        if (const auto* k = dynamic_cast<const TKLG*>(&e)) setze(0, Ablaufwert(k->ETA, p));
-      } else if (const auto* k = dynamic_cast<const TKEZ*>(&e)) {
-        if (p == "Mulden") {
-          setze(0, k->MVaktiv);
-          setze(1, k->Kaskade1.ZuflussMinus1());
-          setze(2, k->cm * k->MVaktiv);
-        } else if (p == "Summe Q") {
-          FSummeQ += z.Q;
-          setze(0, FSummeQ);
-        }
-      }
+    case A::Netz:
+      w = GebietsWerte(e, p, f, FSummeQ);
       break;
-    }
-    case A::Oberflaeche: {
-      const auto& a = static_cast<const TAEO&>(e);
-      setze(0, a.Zustand.Aktuell.Q * f);
-      setze(1, a.Sd);
+    case A::Oberflaeche:
+      w[0] = e.Zustand.Aktuell.Q * f;
+      w[1] = static_cast<const TAEO&>(e).Sd;
       break;
-    }
-    case A::Regenschreiber: {
-      const TFrachten& z = e.Zustand.Aktuell;
-      setze(0, z.Verdunstung() * Kehrwert(sim.dt_min));
-      setze(2, z.Regen() * Kehrwert(sim.dt_min));
+    case A::Regenschreiber:
+      w[0] = e.Zustand.Aktuell.Verdunstung() * Kehrwert(sim.dt_min);
+      w[2] = e.Zustand.Aktuell.Regen() * Kehrwert(sim.dt_min);
       break;
-    }
     default:
       break;
   }
   for (size_t i = 0; i < kEreignisReihen; ++i) {
-    if (!hat[i]) continue;
+    if (!w[i]) continue;
     FErgebnis->Reihen[i].Zeit.push_back(sim.Zeit);
-    FErgebnis->Reihen[i].Wert.push_back(v[i]);
+    FErgebnis->Reihen[i].Wert.push_back(*w[i]);
   }
 }
 

@@ -224,6 +224,8 @@ class TEreignisLauf : public TKurzlauf {
   bool ImFenster(const TSimulation& sim) const;
   void Punkt(TSimulation& sim, const TElement& e);
   void ChartPunkte(TSimulation& sim, const TElement& e);
+  // The NH3 dose of a discharge point and the load tolerated, one step on.
+  void DosisFortschreiben(const TSimulation& sim, const TEST& est);
   void TabellenZeile(TSimulation& sim, const TElement& e);
   void StartzustaendeSetzen();
 
